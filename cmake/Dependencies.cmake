@@ -1,0 +1,8 @@
+find_package(Threads REQUIRED)
+find_package(X11 REQUIRED)
+
+foreach(library Xext Xinerama)
+    if(NOT TARGET X11::${library})
+        message(FATAL_ERROR "lib${library} is missing: ./run and ./check install what is needed")
+    endif()
+endforeach()
