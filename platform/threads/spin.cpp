@@ -13,7 +13,7 @@ namespace {
 // Longer than a sleeper takes to wake. Otherwise, once one of a group of threads that wait for each
 // other has slept, the rest would give up on it and sleep too, round after round.
 constexpr int64_t kSpinNanoseconds = 100'000;
-constexpr uint32_t kPausesPerClockReading = 32;
+constexpr uint32_t kPausesPerYield = 64;
 
 constinit std::atomic<int> runnableThreads = 0;
 constinit std::atomic<int> processors = 0;
@@ -45,10 +45,12 @@ void countProcessors() {
 
 bool Spin::pause() {
     if (!hasProcessorToSpare()) return false;
-    if (++pauses_ % kPausesPerClockReading == 0) {
+    if (++pauses_ % kPausesPerYield == 0) {
         const int64_t now = nanosecondsNow();
         if (deadline_ == 0) deadline_ = now + kSpinNanoseconds;
         if (now >= deadline_) return false;
+        // The kernel may have queued the very thread that we wait for behind this one.
+        sched_yield();
     }
     _mm_pause();
     return true;
