@@ -1,0 +1,80 @@
+// The state that OpenGL keeps on the client side. The library owns and initialises it; whoever
+// renders for the context keeps it up to date.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstdint>
+
+namespace qor {
+
+/// How pixels lie in the application's memory, in one direction.
+struct PixelStoreMode {
+    bool swapBytes = false;
+    bool lsbFirst = false;
+    GLint rowLength = 0;
+    GLint skipRows = 0;
+    GLint skipPixels = 0;
+    GLint alignment = 4;
+    GLint imageHeight = 0;
+    GLint skipImages = 0;
+    GLint constantData = 0;
+};
+
+inline constexpr unsigned kMaxTextureUnits = 8;
+inline constexpr unsigned kMaxVertexAttribs = 16;
+
+struct ClientArray {
+    const void* pointer;  ///< An offset when `bufferBinding` names a buffer object.
+    GLint size;
+    GLenum type;
+    GLsizei stride;           ///< As the application gave it; 0 means tightly packed.
+    GLsizei effectiveStride;  ///< The real distance between two elements.
+    GLuint bufferBinding;
+};
+
+struct ClientArrayState {
+    ClientArray vertexArray;
+    ClientArray normalArray;
+    ClientArray colorArray;
+    ClientArray secondaryColorArray;
+    ClientArray fogCoordArray;
+    ClientArray indexArray;
+    uint32_t clientActiveTexture;
+    ClientArray texCoordArrays[kMaxTextureUnits];
+    ClientArray attribArrays[kMaxVertexAttribs];
+    ClientArray edgeFlagArray;
+    ClientArray replacementCodeArray;
+
+    uint64_t enableMask;
+    uint64_t bufferObjectMask;
+    bool interleavedValid;
+    GLenum interleavedFormat;  ///< The interleaved format that the enabled arrays form, or 0.
+    bool layoutChanged;
+};
+
+struct ClientAttribEntry;
+
+struct ClientAttribStack {
+    static constexpr unsigned kMaxDepth = 32;
+
+    /// A level is allocated by the first push that reaches it, and kept for the next.
+    ClientAttribEntry* levels[kMaxDepth];
+    unsigned depth;
+};
+
+struct ClientState {
+    PixelStoreMode packStore;
+    PixelStoreMode unpackStore;
+    ClientArrayState clientArrays;
+    ClientAttribStack clientAttribStack;
+    GLenum pendingError;
+};
+
+/// Keeps `error` for glGetError unless an earlier one is waiting. Returns `error`.
+inline GLenum recordError(ClientState& state, GLenum error) {
+    if (state.pendingError == GL_NO_ERROR) state.pendingError = error;
+    return error;
+}
+
+}  // namespace qor

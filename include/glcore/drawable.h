@@ -1,0 +1,51 @@
+// A window, pixmap or pbuffer that direct contexts render to.
+#pragma once
+
+#include <X11/X.h>
+
+#include <cstdint>
+
+namespace qor {
+
+struct CoreDrawable;  ///< The core module's own record.
+struct GlxFBConfig;
+struct GlxScreenRecord;
+struct PixFormat;
+
+/// What the server reports about a drawable.
+struct GlxDrawableAttributes {
+    XID drawable;
+    GlxFBConfig* fbConfig;  ///< Null unless the server named one that the client knows.
+    PixFormat* pixFormat;
+    uint32_t width;
+    uint32_t height;
+    uint8_t preservedContents;
+    uint8_t largestPbuffer;
+    uint32_t eventMask;
+    uint8_t screen;
+    uint32_t samples;
+    uint8_t vendorFlag;
+};
+
+enum class DrawableKind {
+    Window = 0,
+    WindowWithAttributes = 1,  ///< Its map state is none of the three of the core protocol.
+    Offscreen = 2,             ///< A pbuffer or a pixmap.
+};
+
+struct GlxDrawable {
+    static constexpr int kNoOwner = -1;
+
+    GlxDrawable* next;
+    XID xid;
+    int ownerSlot;  ///< The thread-hash slot of the thread that bound it last, or kNoOwner.
+    int screen;
+    GlxFBConfig* fbConfig;
+    void* grab;                         ///< A window's direct-access grab.
+    GlxDrawableAttributes* attributes;  ///< Owned; null for DrawableKind::Window.
+    GlxScreenRecord* screenRecord;
+    CoreDrawable* coreDrawable;
+    GlxDrawable* nextScreenDrawable;  ///< The same drawable on the next physical screen.
+};
+
+}  // namespace qor

@@ -1,0 +1,103 @@
+// One screen of a display, with the operations that its core module supplies.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "glcore/client_state.h"
+#include "glcore/drawable.h"
+#include "glcore/fb_config.h"
+#include "glcore/ogl_context.h"
+
+namespace qor {
+
+struct CoreScreen;  ///< The core module's own record.
+struct XiIdRange;
+
+/// A variable through which the exported entry points find a table.
+template <typename Table>
+using TableVariable = std::atomic<const Table*>;
+
+using PostHook = void (*)();
+
+/// Filled by the core module's screen initialisation. The library tests none of them for null.
+struct CoreOperations {
+    /// Returns null to refuse. Otherwise it has filled the two tables of `record`. The three
+    /// client-state pointers lead into one ClientState, which outlives the rendering context.
+    OglContext* (*createContext)(GlxContextHeader* record, GlxFBConfig* config,
+                                 GlxScreenRecord* screen, OglContext* share, bool multiScreen,
+                                 ClientState* clientState, ClientAttribStack* attribStack,
+                                 GLenum* pendingError, void** scratch, int renderType,
+                                 uint16_t screenCount, bool sharedByApplication);
+    /// Both return 0 when bound. A null `gc` releases `previous`.
+    int (*bindDrawables)(OglContext* gc, OglContext* previous, GlxDrawable* draw, GlxDrawable* read,
+                         uint16_t hashSlot);
+    int (*bindContext)(OglContext* gc, OglContext* previous);
+    void (*destroyContext)(OglContext* gc);
+    void (*copyContext)(OglContext* source, OglContext* destination, unsigned long mask);
+    /// `gc` is null when the drawable is not the current context's.
+    int (*swapBuffers)(CoreDrawable* drawable, OglContext* gc);
+    int (*plainSwapBuffers)(CoreDrawable* drawable, OglContext* gc);
+    void (*destroyScreen)(CoreScreen* screen);
+
+    CoreDrawable* (*createDrawable)(CoreScreen* screen, int x, int y, unsigned width,
+                                    unsigned height, GlxDrawable* record, DrawableKind kind,
+                                    void** scratch);
+    void (*destroyDrawable)(CoreDrawable* drawable, CoreScreen* screen);
+    bool (*isDrawableGone)(CoreDrawable* drawable, unsigned hashSlot);
+    void (*markDrawableDestroyed)(CoreDrawable* drawable, bool destroyed);
+
+    /// Returns whether it knew the answer.
+    bool (*getTransparentIndex)(CoreDrawable* overlay, CoreDrawable* underlay, int* index);
+    void (*videoResize)(CoreDrawable* drawable, OglContext* gc, float factor);
+    float (*getVideoResize)(CoreDrawable* drawable);
+    /// Functions to call after every glFlush and glFinish; null removes them.
+    void (*setPostHooks)(PostHook postFlush, PostHook postFinish);
+
+    // Multi-screen contexts.
+    void (*linkScreenContext)(OglContext* gc, OglContext* head, OglContext* previous);
+    void (*unlinkScreenContext)(OglContext* gc, OglContext* newHead);
+    void (*attachWorkerThread)(OglContext* gc, CoreDrawable* drawable, unsigned applicationSlot,
+                               unsigned workerSlot);
+    void (*prepareShare)(OglContext* share);
+    void (*exportListNames)(OglContext* gc, XiIdRange** registry);
+    /// Writes the part of the rectangle that this screen shows, and leaves the rest alone.
+    void (*readScreenPixels)(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height,
+                             GLenum format, GLenum type, void* pixels, bool forCopy);
+
+    // The switch between single-screen and multi-screen rendering.
+    void (*renderSwitchBindThread)(CoreDrawable* drawable, OglContext* gc);
+    void (*renderSwitchCopyState)(OglContext* oldPrimary, OglContext* gc);
+    void (*renderSwitchSetMode)(OglContext* gc, bool oneOfSeveral, TableVariable<ProcTable>* proc,
+                                TableVariable<PrimTable>* prim);
+    void (*renderSwitchFinish)(OglContext* gc, OglContext* oldPrimary);
+};
+
+enum class CoreState { Untried, Ready, FailedOrLoading };
+
+struct GlxScreenRecord : CoreOperations {
+    Display* display;
+    int screen;
+
+    GlxFBConfig* configs;   ///< Owned.
+    int configsLength;      ///< The number of elements of `configs`.
+    int visualConfigCount;  ///< The number of GL visuals that the server reported.
+    int configCount;        ///< `configsLength`, or 0 when the server reported visuals only.
+
+    // Owned; fetched on first use.
+    char* vendorString;
+    char* versionString;
+    char* extensionsString;
+
+    CoreState coreState;
+    CoreScreen* coreScreen;
+    char* devicePath;  ///< Owned.
+    int coreScreenWidth;
+    int coreScreenHeight;
+    bool libvisAccepted;
+    void* libvisHandle;
+};
+
+}  // namespace qor
