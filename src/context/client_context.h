@@ -1,0 +1,130 @@
+// The client record of a GLX context.
+#pragma once
+
+#include <GL/gl.h>
+#include <X11/Xlib.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/linked_list.h"
+#include "glcore/client_state.h"
+#include "glcore/ogl_context.h"
+#include "threads/thread.h"
+
+namespace qor {
+
+struct CoreDrawable;
+struct GlxClientContext;
+struct GlxDrawable;
+struct GlxFBConfig;
+struct GlxScreenRecord;
+struct MapBufferTable;
+struct XineramaGlobal;
+
+/// Render commands on their way to the server. Between two commands,
+/// start <= writePointer <= flushLimit.
+struct RenderBuffer {
+    std::byte* writePointer;
+    std::byte* flushLimit;  ///< A fixed-size command always fits between here and `end`.
+    std::byte* start;       ///< Owned.
+    std::byte* end;
+    std::size_t size;
+};
+
+/// The ways in which servers differ that change what is sent to them.
+struct ServerTraits {
+    bool isQor;
+    int glxMinorVersion;
+};
+
+/// The tables and hooks of the mode, forwarding or recording, that a multi-screen context is in.
+struct MultiScreenDispatch : GlxContextHeader {
+    int (*swapHook)(CoreDrawable* drawable, OglContext* gc);
+    void (*videoResizeHook)(CoreDrawable* drawable, OglContext* gc, float factor);
+};
+
+enum class ThreadState { NotStarted = 0, Running = 1, Unavailable = -1 };
+
+using MakeCurrentMethod = Bool (*)(Display*, XID draw, XID read, GlxClientContext*);
+
+/// The application's GLXContext. A direct context on a multi-screen display is a chain of these,
+/// one screen context per physical screen, of which the application sees the head.
+struct GlxClientContext : GlxContextHeader {
+    /// Where the commands of the thread that has this context current go: the context's own
+    /// tables, its `multiScreenDispatch`, or one screen context. Changed by routeCommands().
+    const GlxContextHeader* route;
+    RenderBuffer renderBuffer;
+    std::size_t maxSmallCommand;  ///< A longer command travels as a RenderLarge series.
+
+    // Fixed at creation.
+    Display* createDisplay;
+    uint8_t glxMajorOpcode;
+    ServerTraits server;
+    XID contextXid;  ///< 0 once the context was destroyed while current.
+    bool isDirect;
+    bool waitXDisabled;
+    int screen;
+    VisualID visualId;
+    int renderType;
+    GlxFBConfig* fbConfig;
+    GlxClientContext* shareContext;  ///< Only its presence counts: it may have been destroyed.
+    GlxScreenRecord* screenRecord;   ///< Null for an indirect context.
+    MakeCurrentMethod makeCurrentMethod;
+
+    // While it is current.
+    Display* currentDisplay;  ///< Null when it is not, and then nothing reaches the server.
+    uint32_t contextTag;
+    XID drawXid;
+    XID readXid;  ///< 0 when it is the draw drawable.
+    GlxDrawable* drawDrawable;
+    GlxDrawable* readDrawable;
+    thread_t ownerThread;
+
+    /// Slot functions reach it through their handle's `clientState`, never through this member:
+    /// a core module that relays commands encodes them with a record of its own.
+    ClientState clientState;
+
+    // What the encoders remember.
+    GLenum renderMode;
+    MapBufferTable* mapBufferTable;
+
+    // The chain. An ordinary context is a chain of one.
+    bool multiScreen;
+    GlxClientContext* masterContext;
+    GlxClientContext* primaryScreenContext;  ///< It answers the queries.
+    GlxClientContext* nextScreenContext;
+    XineramaGlobal* xineramaGlobal;
+    MultiScreenDispatch multiScreenDispatch;  ///< In the head.
+    int screenCount;
+    int screenIndex;
+    int primaryScreenIndex;
+    uint32_t screenMask;
+    bool screenEnabled;  ///< It receives rendering commands. Implies `screenVisible`.
+    bool screenVisible;  ///< The drawable is not empty on this screen.
+    bool sharedNames;
+    bool shareLists;
+    bool renderModeTracking;
+    GLenum readBackFormat;
+    void* privateFeedbackBuffer;  ///< Owned; where a screen other than the primary reports.
+
+    // The threads of a chain.
+    bool threadsAllowed;
+    ThreadState threadState;
+    thread_t appThread;
+    thread_t workerThreadId;
+    uint32_t workerBit;
+    unsigned threadHashSlot;
+};
+
+/// The client record behind a slot function's handle.
+inline GlxClientContext& recordOf(const OglContext* gc) {
+    return *static_cast<GlxClientContext*>(gc->glxContext);
+}
+
+/// `first` and the screen contexts behind it.
+inline auto screensOf(GlxClientContext& first) {
+    return LinkedList<GlxClientContext, &GlxClientContext::nextScreenContext>(&first);
+}
+
+}  // namespace qor

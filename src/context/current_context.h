@@ -1,0 +1,24 @@
+// The calling thread's current context, and the road that its GL commands take.
+#pragma once
+
+#include "context/client_context.h"
+#include "context/thread_hash.h"
+
+namespace qor {
+
+/// The head of the chain for a multi-screen context; `dummyContext` when none is current.
+GlxClientContext& __glXGetCurrentMasterContext();
+
+/// Makes `context` the calling thread's, and sends the thread's commands along its `route`.
+/// Other threads are not affected.
+void setCurrentContext(GlxClientContext& context);
+
+inline void clearCurrentContext() { setCurrentContext(dummyContext); }
+
+/// Changes the route of `current`, which is the calling thread's current context.
+inline void routeCommands(GlxClientContext& current, const GlxContextHeader& route) {
+    current.route = &route;
+    setCurrentContext(current);
+}
+
+}  // namespace qor

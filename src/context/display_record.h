@@ -1,0 +1,76 @@
+// What the library knows about one display.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <span>
+
+#include "glcore/screen_record.h"
+
+namespace qor {
+
+inline constexpr int kMaxPhysicalScreens = 16;
+
+/// A GLX window, or its counterpart on one further physical screen.
+struct GlxWindow {
+    GlxWindow* next;
+    bool destroyedWhileCurrent;
+    XID glxWindow;
+    Window xWindow;
+    int screen;
+    GlxFBConfig* fbConfig;
+    GlxScreenRecord* screenRecord;
+};
+
+/// The X pixmap that a GLX pixmap of this client stands for.
+struct GlxPixmapLink {
+    GlxPixmapLink* next;
+    XID glxPixmap;
+    Pixmap xPixmap;
+};
+
+/// Built by the first GLX call on a display, and freed when the display is closed.
+struct GlxDisplayPrivate {
+    Display* display;
+    uint8_t majorOpcode;
+    int firstError;
+    int firstEvent;
+    int extensionNumber;
+
+    int serverMajorVersion;
+    int serverMinorVersion;  ///< At most 3.
+    bool isQorServer;
+    char* serverVendor;   ///< Owned; fetched on first use.
+    char* serverVersion;  ///< Owned; fetched on first use.
+
+    bool panoramiXPresent;
+    int panoramiXFirstError;
+    int panoramiXFirstEvent;
+    int panoramiXMajorVersion;
+    int panoramiXMinorVersion;
+    bool multiScreenActive;
+    int screenWidths[kMaxPhysicalScreens];
+    int screenHeights[kMaxPhysicalScreens];
+    XID screenDrawables[kMaxPhysicalScreens];  ///< The root window on each physical screen.
+
+    int screenCount;  ///< Physical screens where PanoramiX is present, else X screens.
+    int coreInitArgument;
+    /// Owned. One per screen, and one more for the display's core-module state.
+    GlxScreenRecord* screens;
+
+    // Owned, newest first. ThreadHashLock guards all three.
+    GlxDrawable* drawableList;
+    GlxWindow* glxWindowList;
+    GlxPixmapLink* pixmapLinkList;
+};
+
+inline std::span<GlxScreenRecord> screenRecordsOf(const GlxDisplayPrivate& display) {
+    return {display.screens, static_cast<std::size_t>(display.screenCount)};
+}
+
+inline std::span<GlxFBConfig> configsOf(const GlxScreenRecord& screen) {
+    return {screen.configs, static_cast<std::size_t>(screen.configsLength)};
+}
+
+}  // namespace qor

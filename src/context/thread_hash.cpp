@@ -1,0 +1,52 @@
+#include "context/thread_hash.h"
+
+#include "dispatch/noop_tables.h"
+#include "threads/scoped_lock.h"
+
+namespace qor {
+namespace {
+
+constinit mutex_t __glXThreadsLock{};
+
+constinit OglContext dummyGlContext = {
+    .primTable = &__glNoopPrimTable,
+    .procTable = &__glNoopProcTable,
+    .glxContext = &dummyContext,
+};
+
+constexpr GlxClientContext makeDummyContext() {
+    GlxClientContext context{};
+    context.procTable = &__glNoopProcTable;
+    context.primTable = &__glNoopPrimTable;
+    context.route = &dummyContext;
+    context.renderMode = GL_RENDER;
+    context.masterContext = &dummyContext;
+    context.primaryScreenContext = &dummyContext;
+    return context;
+}
+
+}  // namespace
+
+constinit GlxClientContext dummyContext = makeDummyContext();
+
+constinit std::atomic<GlxClientContext*> __glXThreadArray[kThreadHashSize] = {};
+constinit std::atomic<unsigned> __glXMaxThreadNum = 0;
+constinit std::atomic<int> __glXThreadIdOffset = 0;
+
+void buildThreadHash() {
+    const ScopedLock lock(__glXThreadsLock);
+    if (isMultiThreaded()) return;
+    dummyContext.renderContext = &dummyGlContext;
+    for (auto& slot : __glXThreadArray) slot = &dummyContext;
+    __glXMaxThreadNum = kThreadHashSize;
+}
+
+ThreadHashLock::ThreadHashLock() : held_(isMultiThreaded()) {
+    if (held_) mutex_lock(&__glXThreadsLock);
+}
+
+ThreadHashLock::~ThreadHashLock() {
+    if (held_) mutex_unlock(&__glXThreadsLock);
+}
+
+}  // namespace qor

@@ -1,0 +1,53 @@
+// The current contexts of a multi-threaded program, indexed by thread id.
+#pragma once
+
+#include <atomic>
+
+#include "base/visibility.h"
+#include "context/client_context.h"
+#include "threads/thread.h"
+
+namespace qor {
+
+inline constexpr unsigned kThreadHashSize = kThreadSlotCount;
+
+/// Stands in wherever no context is current, so that no caller tests for null. It has no display,
+/// and its tables are the no-op tables.
+extern GlxClientContext dummyContext;
+
+inline bool isDummy(const GlxClientContext& context) { return &context == &dummyContext; }
+
+/// The hash. Meaningful once isMultiThreaded(); an empty slot then holds `dummyContext`. A thread
+/// reads its own slot without a lock, and everything else happens under ThreadHashLock.
+QOR_LOCAL extern std::atomic<GlxClientContext*> __glXThreadArray[kThreadHashSize];
+
+/// kThreadHashSize once the hash is built, and 0 before.
+extern std::atomic<unsigned> __glXMaxThreadNum;
+
+/// Where a thread's id lies from the thread register, or 0 when that is not known.
+QOR_LOCAL extern std::atomic<int> __glXThreadIdOffset;
+
+inline bool isMultiThreaded() { return __glXMaxThreadNum != 0; }
+
+constexpr unsigned hashSlotOf(thread_t thread) { return thread % kThreadHashSize; }
+
+/// 0 in a single-threaded program.
+inline unsigned callersHashSlot() { return isMultiThreaded() ? hashSlotOf(thr_self()) : 0; }
+
+/// Switches the program to multi-threaded mode, for good. Every slot starts empty.
+void buildThreadHash();
+
+/// Holds `__glXThreadsLock` in a multi-threaded program, and nothing otherwise. It is not
+/// recursive, and comes before every other lock, Xlib's display lock included.
+class ThreadHashLock {
+public:
+    ThreadHashLock();
+    ~ThreadHashLock();
+    ThreadHashLock(const ThreadHashLock&) = delete;
+    ThreadHashLock& operator=(const ThreadHashLock&) = delete;
+
+private:
+    bool held_;
+};
+
+}  // namespace qor

@@ -1,0 +1,98 @@
+// The exported gl functions. Each passes the current handle and its own arguments to one slot of
+// the current table, by a tail call.
+
+#include <GL/gl.h>
+
+#include "dispatch/dispatch_variables.h"
+#include "dispatch/function_vector.h"
+
+// The definitions stand in the global namespace, where they meet their declarations in gl.h.
+using namespace qor;
+
+namespace {
+
+template <typename Table>
+[[gnu::always_inline]] inline const Table& currentTable() {
+    if constexpr (std::is_same_v<Table, ProcTable>) {
+        return *curProcTablePtr.load(std::memory_order_acquire);
+    } else {
+        return *qorOglCurPrimTablePtr.load(std::memory_order_acquire);
+    }
+}
+
+template <typename Table, typename Function, typename... Args>
+[[gnu::always_inline]] inline auto dispatch(Function Table::*slot, Args... args) {
+    const Table& table = currentTable<Table>();
+    return (table.*slot)(qorOglCurrentContext.load(std::memory_order_relaxed), args...);
+}
+
+}  // namespace
+
+#define GL_FUNCTION(function, name, result, parameters, arguments) \
+    result function parameters { return dispatch GL_AFTER(&GL_TABLE::name, arguments); }
+
+#define GL_ENTRY_Exported(name, ...) extern "C" GL_FUNCTION(gl##name, name, __VA_ARGS__)
+#define GL_ENTRY_Vectored(name, result, parameters, arguments)            \
+    static GL_FUNCTION(__gl##name, name, result, parameters,              \
+                       arguments) extern "C" result gl##name parameters { \
+        return __glXFuncTable.gl.name arguments;                          \
+    }
+#define GL_ENTRY_Local(name, ...) GL_FUNCTION(gl##name, name, __VA_ARGS__)
+#define GL_ENTRY_Special(...)
+#define GL_ENTRY_Internal(...)
+#define GL_ENTRY_Reserved(...)
+#define GL_COMMAND(entry, ...) GL_ENTRY_##entry(__VA_ARGS__)
+
+#define GL_TABLE ProcTable
+#include "glcore/proc_commands.def"
+#undef GL_TABLE
+
+#define GL_TABLE PrimTable
+#include "glcore/prim_commands.def"
+#undef GL_TABLE
+
+#define GL_ALIAS(otherName, name) \
+    extern "C" [[gnu::alias("gl" #name)]] decltype(gl##name) gl##otherName;
+
+static void __glFinish() { dispatch(&ProcTable::Finish, 0); }
+
+constinit GlxFunctionVector qor::__glXFuncTable = {
+    .gl = {__glFlush, __glFinish, __glDrawBuffer, __glReadBuffer, __glGetIntegerv, __glGetFloatv,
+           __glGetDoublev, __glViewport},
+};
+
+extern "C" {
+
+void glFinish() { __glXFuncTable.gl.Finish(); }
+
+void glBegin(GLenum mode) {
+    const GLuint index = primitiveIndexOf(mode);
+    dispatch(kBeginSlots[index], index);
+}
+
+void glPolygonOffset(GLfloat factor, GLfloat units) {
+    dispatch(&ProcTable::PolygonOffset, factor, units, GLboolean{GL_TRUE});
+}
+
+void glPolygonOffsetEXT(GLfloat factor, GLfloat bias) {
+    dispatch(&ProcTable::PolygonOffset, factor, bias, GLboolean{GL_FALSE});
+}
+
+// Not an alias only because the extension gave `internalformat` another type.
+void glTexImage3DEXT(GLenum target, GLint level, GLenum internalformat, GLsizei width,
+                     GLsizei height, GLsizei depth, GLint border, GLenum format, GLenum type,
+                     const void* pixels) {
+    dispatch(&ProcTable::TexImage3D, target, level, static_cast<GLint>(internalformat), width,
+             height, depth, border, format, type, pixels);
+}
+
+void glMultiDrawElementsEXT(GLenum mode, const GLsizei* count, GLenum type,
+                            const void* const* indices, GLsizei primcount) {
+    for (GLsizei i = 0; i < primcount; ++i) {
+        if (count[i] > 0) dispatch(&ProcTable::DrawElements, mode, count[i], type, indices[i]);
+    }
+}
+
+}  // extern "C"
+
+#include "dispatch/aliases.def"
