@@ -1,0 +1,16 @@
+// The tables of every indirect context: their slots encode commands as GLX protocol.
+#pragma once
+
+#include "glcore/tables.h"
+
+namespace qor {
+
+/// Empty until the library's start-up has run the two initialisers on them.
+extern ProcTable __glIndirectTable;
+extern PrimTable __glIndirectPrimTable;
+
+/// They fill every slot that an application can reach, and leave most others null.
+void init_IndirectTable(ProcTable& table);
+void init_IndirectPrimTable(PrimTable& table);
+
+}  // namespace qor

@@ -1,0 +1,39 @@
+#include "wire/reply.h"
+
+#include <cstring>
+
+#include "wire/protocol.h"
+#include "wire/xlib_internals.h"
+
+namespace qor {
+
+static_assert(sizeof(xGenericReply) - offsetof(xGenericReply, data00) == Reply::kFieldsSize);
+
+Reply::Reply(Display* display) : display_(display) {
+    xReply header;
+    if (!_XReply(display_, &header, /*extra=*/0, /*discard=*/False)) return;
+    received_ = true;
+    remaining_ = header.generic.length * kWordSize;
+    const auto* bytes = reinterpret_cast<const std::byte*>(&header);
+    std::memcpy(fields_, bytes + offsetof(xGenericReply, data00), kFieldsSize);
+}
+
+Reply::~Reply() { skip(remaining_); }
+
+bool Reply::read(WritableBytes destination) {
+    if (destination.size() > remaining_) return false;
+    if (destination.empty()) return true;
+    _XRead(display_, reinterpret_cast<char*>(destination.data()),
+           static_cast<long>(destination.size()));
+    remaining_ -= destination.size();
+    return true;
+}
+
+bool Reply::skip(std::size_t size) {
+    if (size > remaining_) return false;
+    if (size > 0) _XEatData(display_, size);
+    remaining_ -= size;
+    return true;
+}
+
+}  // namespace qor

@@ -1,0 +1,102 @@
+// The one door to the X connection, outward. reply.h is the door inward.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <bit>
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <type_traits>
+
+#include "base/bytes.h"
+#include "context/client_context.h"
+#include "context/display_record.h"
+#include "wire/protocol.h"
+#include "wire/reply.h"
+
+namespace qor {
+
+/// A display and the major opcode that GLX has on it.
+struct Connection {
+    Display* display;
+    uint8_t majorOpcode;
+};
+
+inline Connection connectionOf(const GlxDisplayPrivate& display) {
+    return {display.display, display.majorOpcode};
+}
+
+/// The connection that `context` is current on.
+inline Connection connectionOf(const GlxClientContext& context) {
+    return {context.currentDisplay, context.glxMajorOpcode};
+}
+
+/// One 32-bit field of a request. An XID goes as its low half, and a float as its bits.
+class Word {
+public:
+    template <typename T>
+    requires std::integral<T> || std::is_enum_v<T>
+    constexpr Word(T value) : bits_(static_cast<uint32_t>(value)) {}
+    constexpr Word(float value) : bits_(std::bit_cast<uint32_t>(value)) {}
+
+    /// Fields narrower than a word, first field first. What they leave free is zero.
+    template <typename... Fields>
+    static Word packing(Fields... fields) {
+        static_assert((sizeof(Fields) + ...) <= kWordSize);
+        std::byte bytes[kWordSize] = {};
+        std::byte* next = bytes;
+        ((next = store(next, fields)), ...);
+        return load<uint32_t>(bytes);
+    }
+
+private:
+    uint32_t bits_;
+};
+static_assert(sizeof(Word) == kWordSize);
+
+using Words = std::initializer_list<Word>;
+
+/// Holds Xlib's lock on a display, and runs the display's synchronisation handler on release.
+class DisplayLock {
+public:
+    explicit DisplayLock(Display* display);
+    ~DisplayLock();
+    DisplayLock(const DisplayLock&) = delete;
+    DisplayLock& operator=(const DisplayLock&) = delete;
+
+private:
+    Display* display_;
+};
+
+/// A GLX request: the header, `fields`, then `data` with zeros up to the next word. The display
+/// stays locked for as long as the object lives.
+///
+/// `data` must not be longer than maxDataSize().
+class Request {
+public:
+    Request(Connection connection, GlxRequest kind, Words fields, Bytes data = {});
+
+    /// Queues a further request, which no other thread's request can precede.
+    void followWith(GlxRequest kind, Words fields, Bytes data = {});
+
+    /// The reply to the latest request. It must not outlive this object.
+    [[nodiscard]] Reply awaitReply() &;
+
+    /// The most data that the server accepts behind `fieldCount` fields.
+    static std::size_t maxDataSize(Display* display, std::size_t fieldCount);
+
+private:
+    DisplayLock lock_;
+    Connection connection_;
+};
+
+/// Queues a request that has no reply.
+inline void sendRequest(Connection connection, GlxRequest kind, Words fields, Bytes data = {}) {
+    const Request request(connection, kind, fields, data);
+}
+
+/// A fresh resource ID. The caller must not hold the display's lock.
+XID allocateXid(Display* display);
+
+}  // namespace qor
