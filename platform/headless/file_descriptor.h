@@ -1,0 +1,32 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+namespace qor {
+
+/// Owns an open file descriptor.
+class FileDescriptor {
+public:
+    /// Takes the result of the system call named `call`; throws std::system_error if that failed.
+    FileDescriptor(int descriptor, const char* call) : descriptor_(descriptor) {
+        if (descriptor < 0) throw std::system_error(errno, std::generic_category(), call);
+    }
+    FileDescriptor(FileDescriptor&& other) noexcept
+        : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    ~FileDescriptor() { close(); }
+
+    int get() const { return descriptor_; }
+
+    void close() {
+        if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
+    }
+
+private:
+    int descriptor_;
+};
+
+}  // namespace qor
