@@ -29,15 +29,15 @@ struct GlxDrawableAttributes {
 
 enum class DrawableKind {
     Window = 0,
-    WindowWithAttributes = 1,  ///< Its map state is none of the three of the core protocol.
-    Offscreen = 2,             ///< A pbuffer or a pixmap.
+    WindowWithAttributes = 1,  ///< It has a geometry but no map state: an X pixmap.
+    Offscreen = 2,             ///< The server knows its GLX attributes: a pbuffer.
 };
 
 struct GlxDrawable {
     static constexpr int kNoOwner = -1;
 
     GlxDrawable* next;
-    XID xid;
+    XID xid;        ///< For a GLX window or a GLX pixmap, the X drawable behind it.
     int ownerSlot;  ///< The thread-hash slot of the thread that bound it last, or kNoOwner.
     int screen;
     GlxFBConfig* fbConfig;

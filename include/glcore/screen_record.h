@@ -13,7 +13,7 @@
 
 namespace qor {
 
-struct CoreScreen;  ///< The core module's own record.
+struct CoreScreen;
 struct XiIdRange;
 
 /// A variable through which the exported entry points find a table.
@@ -31,21 +31,27 @@ struct CoreOperations {
                                  ClientState* clientState, ClientAttribStack* attribStack,
                                  GLenum* pendingError, void** scratch, int renderType,
                                  uint16_t screenCount, bool sharedByApplication);
-    /// Both return 0 when bound. A null `gc` releases `previous`.
+    /// Both return 0 when bound. A null `gc` releases `previous`, which need not be bound. When the
+    /// current context changes, the new one is bound first and the old one released afterwards.
+    /// `read` is null when it is `draw`.
     int (*bindDrawables)(OglContext* gc, OglContext* previous, GlxDrawable* draw, GlxDrawable* read,
                          uint16_t hashSlot);
     int (*bindContext)(OglContext* gc, OglContext* previous);
     void (*destroyContext)(OglContext* gc);
-    void (*copyContext)(OglContext* source, OglContext* destination, unsigned long mask);
+    /// Returns 0 when copied.
+    int (*copyContext)(OglContext* source, OglContext* destination, unsigned long mask);
     /// `gc` is null when the drawable is not the current context's.
     int (*swapBuffers)(CoreDrawable* drawable, OglContext* gc);
     int (*plainSwapBuffers)(CoreDrawable* drawable, OglContext* gc);
     void (*destroyScreen)(CoreScreen* screen);
 
+    /// Returns null to refuse. `record` is complete but for its `coreDrawable`.
     CoreDrawable* (*createDrawable)(CoreScreen* screen, int x, int y, unsigned width,
                                     unsigned height, GlxDrawable* record, DrawableKind kind,
                                     void** scratch);
     void (*destroyDrawable)(CoreDrawable* drawable, CoreScreen* screen);
+    /// Whether the X drawable no longer exists, or was marked destroyed. Every make-current asks
+    /// this of every drawable.
     bool (*isDrawableGone)(CoreDrawable* drawable, unsigned hashSlot);
     void (*markDrawableDestroyed)(CoreDrawable* drawable, bool destroyed);
 
@@ -93,7 +99,8 @@ struct GlxScreenRecord : CoreOperations {
 
     CoreState coreState;
     CoreScreen* coreScreen;
-    char* devicePath;  ///< Owned.
+    char* deviceIdentifier;  ///< Owned.
+    char* devicePath;        ///< Owned.
     int coreScreenWidth;
     int coreScreenHeight;
     bool libvisAccepted;
