@@ -25,6 +25,14 @@ HeapPtr<T> allocate() {
     return HeapPtr<T>(block ? new (block) T() : nullptr);
 }
 
+/// A copy of `record`, or null.
+template <typename T>
+HeapPtr<T> allocateCopy(const T& record) {
+    HeapPtr<T> copy = allocate<T>();
+    if (copy) *copy = record;
+    return copy;
+}
+
 /// `count` zero-filled elements, or null. A count of 0 is not a failure.
 template <typename T>
 HeapPtr<T[]> allocateArray(std::size_t count) {

@@ -28,4 +28,12 @@ private:
     Node* first_;
 };
 
+/// Takes `node` out of the list that starts at `first`, if it is in it.
+template <typename Node>
+void removeFromList(Node*& first, const Node& node) {
+    Node** link = &first;
+    while (*link && *link != &node) link = &(*link)->next;
+    if (*link) *link = node.next;
+}
+
 }  // namespace qor

@@ -57,6 +57,7 @@ enum class VendorCode : uint32_t {
     MakeCurrentReadSGI = 0x10001,
     GetFBConfigsSGIX = 0x10004,
     CreateContextWithConfigSGIX = 0x10005,
+    GetDrawableAttributesSGIX = 0x1000A,
 };
 
 }  // namespace qor
