@@ -38,6 +38,31 @@ struct ServerTraits {
     int glxMinorVersion;
 };
 
+/// The application's memory for the results of feedback or selection mode.
+struct ResultBuffer {
+    void* words;
+    std::size_t capacity;
+};
+
+/// The GL strings, each null until it is first needed. Owned.
+struct StringCache {
+    char* vendor;
+    char* renderer;
+    char* version;
+    char* extensions;
+    char* applicationExtensions;  ///< A copy, because applications like to cut it into tokens.
+    char* deviceGeomVersion;
+    char* geomVersion;
+};
+
+/// What the server takes of the geometry-compression extension.
+struct GeometryProtocol {
+    bool serverGeomCompression;  ///< Known once the extension string has been fetched.
+    // No server can announce these two yet.
+    bool newGeomProtocol;       ///< Geometry and qualities, in the newer commands.
+    bool serverGeomAttributes;  ///< Attributes.
+};
+
 /// The tables and hooks of the mode, forwarding or recording, that a multi-screen context is in.
 struct MultiScreenDispatch : GlxContextHeader {
     int (*swapHook)(CoreDrawable* drawable, OglContext* gc);
@@ -87,7 +112,11 @@ struct GlxClientContext : GlxContextHeader {
 
     // What the encoders remember.
     GLenum renderMode;
-    MapBufferTable* mapBufferTable;
+    ResultBuffer feedbackBuffer;
+    ResultBuffer selectionBuffer;
+    StringCache strings;
+    GeometryProtocol geometryProtocol;
+    MapBufferTable* mapBufferTable;  ///< Owned.
 
     // The chain. An ordinary context is a chain of one.
     bool multiScreen;

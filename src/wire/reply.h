@@ -18,6 +18,8 @@ class Reply {
 public:
     static constexpr std::size_t kFieldsSize = 24;
 
+    /// The failed reply to a request that was never sent.
+    Reply() = default;
     ~Reply();
     Reply(const Reply&) = delete;
     Reply& operator=(const Reply&) = delete;
@@ -54,7 +56,7 @@ private:
     /// Waits for the reply to the latest request. The display is locked.
     explicit Reply(Display* display);
 
-    Display* display_;
+    Display* display_ = nullptr;
     bool received_ = false;
     std::size_t remaining_ = 0;
     std::byte fields_[kFieldsSize] = {};

@@ -33,19 +33,28 @@ DisplayLock::~DisplayLock() {
 }
 
 Request::Request(Connection connection, GlxRequest kind, Words fields, Bytes data)
+    : Request(connection, kind, {}, fields, data) {}
+
+Request::Request(Connection connection, GlxRequest kind, Words address, Words fields, Bytes data)
     : lock_(connection.display), connection_(connection) {
-    followWith(kind, fields, data);
+    queue(kind, address, fields, data);
 }
 
 void Request::followWith(GlxRequest kind, Words fields, Bytes data) {
-    Display* display = connection_.display;
-    assert(data.size() <= maxDataSize(display, fields.size()));
+    queue(kind, {}, fields, data);
+}
 
-    const std::size_t fixedSize = kHeaderSize + fields.size() * kWordSize;
+void Request::queue(GlxRequest kind, Words address, Words fields, Bytes data) {
+    Display* display = connection_.display;
+    const std::size_t fieldCount = address.size() + fields.size();
+    assert(data.size() <= maxDataSize(display, fieldCount));
+
+    const std::size_t fixedSize = kHeaderSize + fieldCount * kWordSize;
     auto* header = static_cast<xReq*>(_XGetRequest(display, connection_.majorOpcode, fixedSize));
     header->data = static_cast<uint8_t>(kind);
     header->length = static_cast<uint16_t>((fixedSize + padded(data.size())) / kWordSize);
     std::byte* next = reinterpret_cast<std::byte*>(header) + kHeaderSize;
+    for (const Word word : address) next = store(next, word);
     for (const Word field : fields) next = store(next, field);
     appendData(display, data);
 }

@@ -77,6 +77,9 @@ class Request {
 public:
     Request(Connection connection, GlxRequest kind, Words fields, Bytes data = {});
 
+    /// `address`, the words that a whole family of requests begins with, goes before `fields`.
+    Request(Connection connection, GlxRequest kind, Words address, Words fields, Bytes data);
+
     /// Queues a further request, which no other thread's request can precede.
     void followWith(GlxRequest kind, Words fields, Bytes data = {});
 
@@ -87,6 +90,8 @@ public:
     static std::size_t maxDataSize(Display* display, std::size_t fieldCount);
 
 private:
+    void queue(GlxRequest kind, Words address, Words fields, Bytes data);
+
     DisplayLock lock_;
     Connection connection_;
 };

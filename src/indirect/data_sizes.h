@@ -1,0 +1,42 @@
+// How many bytes of the application's memory a command reads.
+#pragma once
+
+#include <GL/gl.h>
+
+#include <cstddef>
+
+#include "base/checked_size.h"
+
+namespace qor {
+
+/// The bytes of one value of a plain GL data type, or -1 for any other type.
+constexpr GLint pvglTypeSize(GLenum type) {
+    switch (type) {
+        case GL_BYTE:
+        case GL_UNSIGNED_BYTE: return 1;
+        case GL_SHORT:
+        case GL_UNSIGNED_SHORT: return 2;
+        case GL_INT:
+        case GL_UNSIGNED_INT:
+        case GL_FLOAT: return 4;
+        case GL_DOUBLE: return 8;
+        default: return -1;
+    }
+}
+
+/// 0 for a negative `n`, and for a type that list names can't have.
+std::size_t pvglCallLists_size(GLsizei n, GLenum type);
+
+/// 0 for a negative width or height, and for anything but four packed bytes to a sample.
+CheckedSize pvglWriteSamplesQOR_size(GLsizei width, GLsizei height, GLenum format, GLenum type,
+                                     GLint sampleCount);
+
+// Tight images in the formats and types of OpenGL 1.0; 0 for any other.
+
+CheckedSize pvglDrawPixels_size(GLenum format, GLenum type, GLsizei width, GLsizei height);
+
+/// Also 0 for a negative size, and for the depth and stencil formats.
+CheckedSize pvglTexImage2D_size(GLenum format, GLenum type, GLsizei width, GLsizei height);
+CheckedSize pvglTexImage1D_size(GLenum format, GLenum type, GLsizei width);
+
+}  // namespace qor
