@@ -1,7 +1,6 @@
 #include "indirect/pixels/byte_swap.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 
 #include "base/bytes.h"
@@ -12,13 +11,11 @@ namespace {
 // Spelled out as vectors, because baseline x86-64 has no byte shuffle and the compiler therefore
 // leaves a loop over __builtin_bswap32 scalar.
 using Shorts [[gnu::vector_size(16)]] = uint16_t;
-using Ints [[gnu::vector_size(16)]] = uint32_t;
 
 template <unsigned ElementSize>
 Shorts swapped(Shorts block) {
     if constexpr (ElementSize == sizeof(uint32_t)) {
-        const auto ints = std::bit_cast<Ints>(block);
-        block = std::bit_cast<Shorts>(ints << 16 | ints >> 16);
+        block = __builtin_shufflevector(block, block, 1, 0, 3, 2, 5, 4, 7, 6);
     }
     return block << 8 | block >> 8;
 }
