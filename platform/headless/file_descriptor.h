@@ -8,12 +8,17 @@
 
 namespace qor {
 
+/// Reports that the system call named `call` has just failed.
+[[noreturn]] inline void throwSystemError(const char* call) {
+    throw std::system_error(errno, std::generic_category(), call);
+}
+
 /// Owns an open file descriptor.
 class FileDescriptor {
 public:
     /// Takes the result of the system call named `call`; throws std::system_error if that failed.
     FileDescriptor(int descriptor, const char* call) : descriptor_(descriptor) {
-        if (descriptor < 0) throw std::system_error(errno, std::generic_category(), call);
+        if (descriptor < 0) throwSystemError(call);
     }
     FileDescriptor(FileDescriptor&& other) noexcept
         : descriptor_(std::exchange(other.descriptor_, -1)) {}

@@ -17,11 +17,10 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-Strings serverArguments(HeadlessServer::Transport transport) {
-    const std::string screen = std::to_string(HeadlessServer::kWidth) + "x" +
-                               std::to_string(HeadlessServer::kHeight) + "x" +
-                               std::to_string(HeadlessServer::kDepth);
-    const char* tcp = transport == HeadlessServer::Transport::LocalAndTcp ? "-listen" : "-nolisten";
+Strings serverArguments(const HeadlessOptions& options) {
+    const std::string screen =
+        std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
+    const char* tcp = options.listenOnTcp ? "-listen" : "-nolisten";
     // Without "unix" there is only the abstract socket: binding it settles a race for a display
     // number, and it leaves no file behind.
     return {QOR_SERVER_PROGRAM,
@@ -59,7 +58,7 @@ pid_t spawn(Strings arguments, Strings environment, int output, int errors) {
     const std::vector<char*> envp = nullTerminated(environment);
     const pid_t parent = getpid();
     const pid_t child = fork();
-    if (child < 0) throw std::system_error(errno, std::generic_category(), "fork");
+    if (child < 0) throwSystemError("fork");
     if (child > 0) return child;
 
     // A session of its own keeps the terminal's Ctrl-C from ending the server before its clients.
@@ -84,17 +83,15 @@ std::string readUntil(const FileDescriptor& file, char terminator) {
 
 }  // namespace
 
-HeadlessServer::HeadlessServer(Transport transport) {
+HeadlessServer::HeadlessServer(const HeadlessOptions& options) {
     // The server complains of every display number that is taken, so its messages are held back.
     const FileDescriptor messages(memfd_create("server messages", MFD_CLOEXEC), "memfd_create");
     int ends[2] = {-1, -1};
-    if (pipe2(ends, O_CLOEXEC) != 0)
-        throw std::system_error(errno, std::generic_category(), "pipe");
+    if (pipe2(ends, O_CLOEXEC) != 0) throwSystemError("pipe");
     const FileDescriptor readEnd(ends[0], "pipe");
     FileDescriptor writeEnd(ends[1], "pipe");
 
-    process_ =
-        spawn(serverArguments(transport), serverEnvironment(), writeEnd.get(), messages.get());
+    process_ = spawn(serverArguments(options), serverEnvironment(), writeEnd.get(), messages.get());
     writeEnd.close();
 
     displayNumber_ = readUntil(readEnd, '\n');

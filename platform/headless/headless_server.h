@@ -6,21 +6,22 @@
 
 namespace qor {
 
+struct HeadlessOptions {
+    /// The size of the one screen, which is 24 bits deep.
+    int width = 1024;
+    int height = 768;
+    bool listenOnTcp = false;
+};
+
 /// A private X server with no monitor that renders indirect GL contexts. Any number may run side by
 /// side: each takes the first free display number.
 ///
 /// The server also ends when the thread that constructed it does, so a crash leaves nothing behind.
 class HeadlessServer {
 public:
-    static constexpr int kWidth = 1024;
-    static constexpr int kHeight = 768;
-    static constexpr int kDepth = 24;
-
-    enum class Transport { Local, LocalAndTcp };
-
     /// Returns once the server accepts clients. Throws std::runtime_error, with what the server
     /// printed, if it does not start.
-    explicit HeadlessServer(Transport transport = Transport::Local);
+    explicit HeadlessServer(const HeadlessOptions& options = {});
     ~HeadlessServer();
 
     HeadlessServer(const HeadlessServer&) = delete;
@@ -29,7 +30,7 @@ public:
     /// The name for XOpenDisplay, such as ":1".
     std::string displayName() const { return ":" + displayNumber_; }
 
-    /// The same display over TCP, as another machine reaches it. Needs Transport::LocalAndTcp.
+    /// The same display over TCP, as another machine reaches it. Needs listenOnTcp.
     std::string loopbackDisplayName() const { return "127.0.0.1" + displayName(); }
 
 private:

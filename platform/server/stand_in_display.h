@@ -53,6 +53,7 @@ struct StandInDisplay {
 /// A per-screen drawable is the real ID with the screen's index in the top four bits, so on screen
 /// 0 it is the real ID itself. The IDs of a server's first 127 clients leave those bits free.
 inline constexpr int kScreenShift = 28;
+inline constexpr int kMostScreens = 16;
 
 constexpr XID perScreenDrawable(XID real, int screen) { return real | XID(screen) << kScreenShift; }
 constexpr XID realDrawable(XID perScreen) { return perScreen & ((XID{1} << kScreenShift) - 1); }

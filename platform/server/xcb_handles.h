@@ -20,4 +20,8 @@ using XcbConnection = std::unique_ptr<xcb_connection_t, XcbRelease>;
 template <typename Reply>
 using XcbReply = std::unique_ptr<Reply, XcbRelease>;
 
+inline const xcb_screen_t& firstScreen(xcb_connection_t* server) {
+    return *xcb_setup_roots_iterator(xcb_get_setup(server)).data;
+}
+
 }  // namespace qor::standin

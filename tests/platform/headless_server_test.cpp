@@ -10,12 +10,12 @@ namespace qor::test {
 namespace {
 
 TEST(HeadlessServer, ServesGlxLocallyAndOverTcp) {
-    const HeadlessServer server(HeadlessServer::Transport::LocalAndTcp);
+    const HeadlessServer server({.width = 320, .listenOnTcp = true});
     for (const std::string& name : {server.displayName(), server.loopbackDisplayName()}) {
         const auto display = openDisplay(name);
         int unused = 0;
         EXPECT_TRUE(XQueryExtension(display.get(), "GLX", &unused, &unused, &unused)) << name;
-        EXPECT_EQ(DisplayWidth(display.get(), 0), HeadlessServer::kWidth);
+        EXPECT_EQ(DisplayWidth(display.get(), 0), 320);
     }
 }
 

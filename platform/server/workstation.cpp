@@ -1,0 +1,247 @@
+#include "server/workstation.h"
+
+#include <X11/Xproto.h>
+#include <X11/extensions/panoramiXproto.h>
+
+#include <stdexcept>
+#include <utility>
+
+#include "server/glyphs.h"
+
+namespace qor::standin {
+namespace {
+
+constexpr std::string_view kGlxName = "GLX";
+constexpr std::string_view kPanoramiXName = PANORAMIX_PROTOCOL_NAME;
+
+constexpr uint32_t kGlxVendorName = 1;
+constexpr uint32_t kGlxVersionName = 2;
+constexpr uint32_t kGlxExtensionsName = 3;
+constexpr uint32_t kGlExtensionsName = 0x1F03;
+constexpr uint32_t kGlxScreenAttribute = 0x800C;
+
+/// The offset of a request's n-th word of arguments, and of a vendor-private request's.
+constexpr size_t argument(size_t n) { return 4 + 4 * n; }
+constexpr size_t vendorArgument(size_t n) { return argument(2 + n); }
+
+ExtensionCodes queryExtension(xcb_connection_t* server, std::string_view name) {
+    const XcbReply<xcb_query_extension_reply_t> reply(xcb_query_extension_reply(
+        server, xcb_query_extension(server, name.size(), name.data()), nullptr));
+    if (!reply || !reply->present) {
+        throw std::runtime_error("the real server does not offer " + std::string(name));
+    }
+    return {reply->major_opcode, reply->first_event, reply->first_error};
+}
+
+Action substituteWord(const WireRequest& request, size_t offset, uint32_t value) {
+    return {.substitute = WireBytes(request).set(offset, value)};
+}
+
+/// A reply whose only content is the byte that follows the packet's type.
+Action replyInDetailByte(int value) {
+    return Action::respond([value] { return Packets{replyPacket({}).set<uint8_t>(1, value)}; });
+}
+
+/// A Qor server replies to the SGIX requests that make or destroy something; the real one does not.
+Action acknowledged(const WireRequest& request, Action action) {
+    if (request.minorOpcode() != glx::kVendorPrivateWithReply) return action;
+    Action acknowledgement = Action::afterwards([] { return Packets{replyPacket({})}; });
+    acknowledgement.substitute = std::move(action.substitute);
+    return acknowledgement;
+}
+
+}  // namespace
+
+Workstation::Workstation(const std::string& realServerName, StandInOptions options,
+                         std::function<void()> onWindowMoved)
+    : realServerName_(realServerName),
+      options_(std::move(options)),
+      onWindowMoved_(std::move(onWindowMoved)),
+      server_(xcb_connect(realServerName.c_str(), nullptr)),
+      glx_(queryExtension(server_.get(), kGlxName)),
+      panoramiX_(queryExtension(server_.get(), kPanoramiXName)) {
+    const xcb_screen_t& root = firstScreen(server_.get());
+    layout_.screenCount = options_.screens;
+    layout_.rootWidth = root.width_in_pixels;
+    layout_.rootHeight = root.height_in_pixels;
+}
+
+std::string Workstation::xVendor() const {
+    if (!options_.isQor() || !options_.directAccess) return {};
+    return kVendorPrefix + std::to_string(options_.screens) + " " + realServerName_;
+}
+
+Action Workstation::decide(const WireRequest& request) {
+    if (request.majorOpcode() == glx_.majorOpcode) return decideGlx(request);
+    if (request.majorOpcode() == panoramiX_.majorOpcode) return decidePanoramiX(request);
+    return decideCore(request);
+}
+
+Action Workstation::decideCore(const WireRequest& request) const {
+    switch (request.majorOpcode()) {
+        case X_QueryExtension: {
+            const WireBytes name =
+                request.slice(sz_xQueryExtensionReq, request.at<uint16_t>(argument(0)));
+            const bool hidden = (name == WireBytes().text(kGlxName) && !options_.hasGlx) ||
+                                (name == WireBytes().text(kPanoramiXName) && options_.screens == 1);
+            return hidden ? Action::reply() : Action::forward();
+        }
+        case X_GetWindowAttributes:
+        case X_GetGeometry:
+        case X_GetProperty: {
+            const XID drawable = request.at(argument(0));
+            if (screenOfDrawable(drawable) >= options_.screens) return Action::forward();
+            return substituteWord(request, argument(0), realDrawable(drawable));
+        }
+        case X_ConfigureWindow:
+        case X_ReparentWindow:
+            if (options_.screens == 1) return Action::forward();
+            return Action::afterwards([this] {
+                onWindowMoved_();
+                return Packets{};
+            });
+        default: return Action::forward();
+    }
+}
+
+Action Workstation::decidePanoramiX(const WireRequest& request) const {
+    switch (request.minorOpcode()) {
+        case X_PanoramiXGetState: return replyInDetailByte(options_.panoramiXActive);
+        case X_PanoramiXGetScreenCount: return replyInDetailByte(options_.screens);
+        case X_PanoramiXGetScreenSize: {
+            const uint32_t screen = request.at(argument(1));
+            if (std::cmp_greater_equal(screen, options_.screens)) {
+                return Action::error(request, BadMatch, screen);
+            }
+            const Column column = layout_.column(static_cast<int>(screen));
+            return Action::reply(
+                WireBytes().u32(column.width, column.height, request.at(argument(0)), screen));
+        }
+        case X_XineramaIsActive: return Action::reply(WireBytes().u32(options_.panoramiXActive));
+        case X_XineramaQueryScreens: {
+            WireBytes areas;
+            for (int screen = 0; screen < options_.screens; ++screen) {
+                const Column column = layout_.column(screen);
+                areas.u16(column.x, 0, column.width, column.height);
+            }
+            return Action::reply(WireBytes().u32(options_.screens), areas);
+        }
+        default: return Action::forward();
+    }
+}
+
+Action Workstation::decideGlx(const WireRequest& request) {
+    switch (request.minorOpcode()) {
+        case glx::kQueryVersion:
+            return Action::reply(
+                WireBytes().u32(options_.glxMajorVersion, options_.glxMinorVersion));
+        case glx::kQueryServerString: return serverString(request);
+        case glx::kGetString:
+            if (options_.glExtensions && request.at(argument(1)) == kGlExtensionsName) {
+                return Action::replyString(*options_.glExtensions);
+            }
+            return Action::forward();
+        case glx::kGetVisualConfigs:
+        case glx::kGetFBConfigs:
+        case glx::kQueryExtensionsString:
+        case glx::kCreatePbuffer:
+        case glx::kCreateWindow: return onRealScreen(request, argument(0));
+        case glx::kCreateContext:
+        case glx::kCreateNewContext: return onRealScreen(request, argument(2));
+        case glx::kCreateGLXPixmap:
+        case glx::kCreatePixmap: return createPixmap(request, argument(0));
+        case glx::kGetDrawableAttributes: return drawableAttributes(request, argument(0));
+        case glx::kVendorPrivate:
+        case glx::kVendorPrivateWithReply: return decideVendorPrivate(request);
+        default: return Action::forward();
+    }
+}
+
+Action Workstation::decideVendorPrivate(const WireRequest& request) {
+    switch (request.vendorCode()) {
+        case glx::kGetFBConfigsSGIX: return onRealScreen(request, vendorArgument(0));
+        case glx::kCreateContextWithConfigSGIX:
+            return acknowledged(request, onRealScreen(request, vendorArgument(2)));
+        case glx::kCreateGLXPixmapWithConfigSGIX:
+            return acknowledged(request, createPixmap(request, vendorArgument(0)));
+        case glx::kCreateGLXPbufferSGIX:
+            return acknowledged(request, onRealScreen(request, vendorArgument(0)));
+        case glx::kDestroyGLXPbufferSGIX: return acknowledged(request, Action::forward());
+        case glx::kGetDrawableAttributesSGIX: return drawableAttributes(request, vendorArgument(0));
+        default: return options_.isQor() ? decideQor(request) : Action::forward();
+    }
+}
+
+Action Workstation::decideQor(const WireRequest& request) {
+    switch (request.vendorCode()) {
+        case glx::kDirectWaitX:  // Without a reply the same code asks the server to exit.
+            return request.minorOpcode() == glx::kVendorPrivate ? Action::swallow()
+                                                                : Action::reply();
+        case glx::kGlyphs: return answerGlyphRequest(server_.get(), request);
+        case glx::kTransparentIndex:
+            return Action::reply(WireBytes().u32(false));  // no overlays here
+        case glx::kScreenDrawables: return screenDrawables(request);
+        case glx::kVideoResize:
+            videoResizeFactors_[request.at(vendorArgument(0))] =
+                request.at<float>(vendorArgument(1));
+            return Action::swallow();
+        case glx::kGetVideoResize: {
+            const auto factor = videoResizeFactors_.find(request.at(vendorArgument(0)));
+            return Action::reply(
+                WireBytes().f32(factor == videoResizeFactors_.end() ? 1 : factor->second));
+        }
+        case glx::kSendEvent: return Action::swallow();
+        default: return Action::forward();
+    }
+}
+
+Action Workstation::serverString(const WireRequest& request) const {
+    const uint32_t name = request.at(argument(1));
+    if (name == kGlxVendorName) return Action::replyString(options_.vendor);
+    if (name == kGlxVersionName) {
+        return Action::replyString(std::to_string(options_.glxMajorVersion) + "." +
+                                   std::to_string(options_.glxMinorVersion));
+    }
+    if (name == kGlxExtensionsName && options_.glxExtensions) {
+        return Action::replyString(*options_.glxExtensions);
+    }
+    return onRealScreen(request, argument(0));
+}
+
+Action Workstation::screenDrawables(const WireRequest& request) const {
+    const XID drawable = request.at(vendorArgument(0));
+    if (screenOfDrawable(drawable) != 0) return Action::error(request, BadDrawable, drawable);
+    WireBytes words = WireBytes().u32(options_.screens);
+    for (int screen = 0; screen < kMostScreens; ++screen) {
+        words.u32(screen < options_.screens ? perScreenDrawable(drawable, screen) : None);
+    }
+    return Action::reply(words.slice(0, kReplyFieldsSize), words.from(kReplyFieldsSize));
+}
+
+Action Workstation::drawableAttributes(const WireRequest& request, size_t drawableOffset) const {
+    const int screen = screenOfDrawable(request.at(drawableOffset));
+    if (screen >= options_.screens) return Action::forward();
+    XID drawable = realDrawable(request.at(drawableOffset));
+    if (glxPixmapOfPixmap_.contains(drawable)) drawable = glxPixmapOfPixmap_.at(drawable);
+
+    Action action = Action::rewrite([screen](WireBytes& reply) {
+        for (size_t pair = kPacketSize; pair + 8 <= reply.size(); pair += 8) {
+            if (reply.at(pair) == kGlxScreenAttribute) reply.set(pair + 4, screen);
+        }
+    });
+    action.substitute = substituteWord(request, drawableOffset, drawable).substitute;
+    return action;
+}
+
+Action Workstation::onRealScreen(const WireRequest& request, size_t screenOffset) const {
+    const bool isOurs = std::cmp_less(request.at(screenOffset), options_.screens);
+    return isOurs ? substituteWord(request, screenOffset, 0) : Action::forward();
+}
+
+Action Workstation::createPixmap(const WireRequest& request, size_t screenOffset) {
+    // In all three forms the screen is followed by the format, the X pixmap and the GLX pixmap.
+    glxPixmapOfPixmap_[request.at(screenOffset + 8)] = request.at(screenOffset + 12);
+    return onRealScreen(request, screenOffset);
+}
+
+}  // namespace qor::standin

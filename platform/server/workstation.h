@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "server/action.h"
+#include "server/stand_in_display.h"
+#include "server/stand_in_options.h"
+#include "server/xcb_handles.h"
+
+namespace qor::standin {
+
+/// Everything in which the pretended server differs from the real one, as an Action per request.
+class Workstation {
+public:
+    /// `onWindowMoved` is called once the real server has moved or resized a window. Throws
+    /// std::runtime_error if that server cannot be reached.
+    Workstation(const std::string& realServerName, StandInOptions options,
+                std::function<void()> onWindowMoved);
+
+    Action decide(const WireRequest& request);
+
+    const StandInOptions& options() const { return options_; }
+    const ExtensionCodes& glxCodes() const { return glx_; }
+    const ExtensionCodes& panoramiXCodes() const { return panoramiX_; }
+
+    /// The X vendor string that StandInDisplay::of recognises; empty without direct access.
+    std::string xVendor() const;
+
+private:
+    Action decideCore(const WireRequest& request) const;
+    Action decidePanoramiX(const WireRequest& request) const;
+    Action decideGlx(const WireRequest& request);
+    Action decideVendorPrivate(const WireRequest& request);
+    Action decideQor(const WireRequest& request);
+
+    Action serverString(const WireRequest& request) const;
+    Action screenDrawables(const WireRequest& request) const;
+    Action drawableAttributes(const WireRequest& request, size_t drawableOffset) const;
+    /// Sends a request for any of our screens to the real server's only one.
+    Action onRealScreen(const WireRequest& request, size_t screenOffset) const;
+    Action createPixmap(const WireRequest& request, size_t screenOffset);
+
+    std::string realServerName_;
+    StandInOptions options_;
+    std::function<void()> onWindowMoved_;
+    XcbConnection server_;
+    ExtensionCodes glx_;
+    ExtensionCodes panoramiX_;
+    StandInDisplay layout_{};
+    std::map<XID, float> videoResizeFactors_;
+    /// Direct contexts ask for a GLX pixmap's attributes by the ID of its X pixmap.
+    std::map<XID, XID> glxPixmapOfPixmap_;
+};
+
+}  // namespace qor::standin
