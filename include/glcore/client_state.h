@@ -23,11 +23,12 @@ struct PixelStoreMode {
 
 inline constexpr unsigned kMaxTextureUnits = 8;
 inline constexpr unsigned kMaxVertexAttribs = 16;
+inline constexpr unsigned kClientArrayCount = 32;
 
 struct ClientArray {
-    const void* pointer;  ///< An offset when `bufferBinding` names a buffer object.
-    GLint size;
-    GLenum type;
+    const void* pointer;      ///< An offset when `bufferBinding` names a buffer object.
+    GLint size;               ///< 1 for colour indices, edge flags and the like.
+    GLenum type;              ///< GL_UNSIGNED_BYTE for edge flags.
     GLsizei stride;           ///< As the application gave it; 0 means tightly packed.
     GLsizei effectiveStride;  ///< The real distance between two elements.
     GLuint bufferBinding;
@@ -46,11 +47,21 @@ struct ClientArrayState {
     ClientArray edgeFlagArray;
     ClientArray replacementCodeArray;
 
+    /// One bit per array, from the lowest: vertex, normal, colour, index, the texture units, edge
+    /// flag, replacement code, the generic attributes, secondary colour, fog coordinate.
     uint64_t enableMask;
     uint64_t bufferObjectMask;
-    bool interleavedValid;
+    bool interleavedValid;     ///< Nothing has changed since glInterleavedArrays.
     GLenum interleavedFormat;  ///< The interleaved format that the enabled arrays form, or 0.
     bool layoutChanged;
+};
+
+/// What a core module remembers of the buffer objects behind its arrays.
+struct CoreArrayCache {
+    GLuint bufferBindings[kClientArrayCount];  ///< In the order of the bits of `enableMask`.
+    uint64_t bufferMask;
+    GLuint bufferObjectName;
+    bool bufferObjectFlag;
 };
 
 struct ClientAttribEntry;
