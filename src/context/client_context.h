@@ -20,6 +20,7 @@ struct GlxDrawable;
 struct GlxFBConfig;
 struct GlxScreenRecord;
 struct MapBufferTable;
+struct PrivateBlock;
 struct XineramaGlobal;
 
 /// Render commands on their way to the server. Between two commands,
@@ -135,7 +136,7 @@ struct GlxClientContext : GlxContextHeader {
     bool shareLists;
     bool renderModeTracking;
     GLenum readBackFormat;
-    void* privateFeedbackBuffer;  ///< Owned; where a screen other than the primary reports.
+    PrivateBlock* privateFeedbackBuffer;  ///< Owned; where a screen other than the primary reports.
 
     // The threads of a chain.
     bool threadsAllowed;

@@ -1,0 +1,37 @@
+// How the commands of a multi-screen context reach its screens.
+//
+// A context is in one mode, forwarding or recording, whose tables and hooks its head keeps in
+// `multiScreenDispatch`. It renders through them while its drawable lies on several screens. While
+// the drawable lies on one, its route leads straight to that screen and the mode waits.
+//
+// Every function takes the head of the chain.
+#pragma once
+
+#include "context/client_context.h"
+
+namespace qor {
+
+/// Whether the context's commands go through the tables of its mode.
+inline bool rendersMultiScreen(const GlxClientContext& head) {
+    return head.route == &head.multiScreenDispatch;
+}
+
+/// Gives the context the tables and hooks of `mode`, whose handle is ignored. If it is the calling
+/// thread's and renders through its mode, the next command takes the new tables.
+void enterMode(GlxClientContext& head, const MultiScreenDispatch& mode);
+
+/// enterMode() with the forwarders.
+void enterForwarding(GlxClientContext& head);
+
+/// Settles `threadState` and the mode, at the context's first make-current. The screens are bound,
+/// and the context is not yet the calling thread's.
+void chooseFirstMode(GlxClientContext& head);
+
+/// Sends the commands of the calling thread's context through its mode.
+void routeThroughMode(GlxClientContext& head);
+
+/// Has the screens take on everything that they were given. Afterwards the calling thread may use
+/// their rendering contexts, and change their flags and the route.
+void drainScreens(GlxClientContext& head);
+
+}  // namespace qor

@@ -1,0 +1,117 @@
+#include "multiscreen/forward/special_forwarders.h"
+
+#include "multiscreen/forward/forwarders.h"
+#include "multiscreen/private_blocks.h"
+
+namespace qor {
+
+void xiDt_Block(OglContext* gc) {
+    for (GlxClientContext& screen : screensOf(headOf(gc))) {
+        if (!isPrimary(screen)) screen.screenEnabled = false;
+    }
+}
+
+void xiDt_Unblock(OglContext* gc) {
+    for (GlxClientContext& screen : screensOf(headOf(gc))) {
+        screen.screenEnabled = screen.screenVisible;
+    }
+}
+
+void xiDt_Begin(OglContext* gc, GLuint primitiveIndex) {
+    const auto slot = kBeginSlots[primitiveIndex];
+    for (const GlxClientContext& screen : screensOf(headOf(gc))) {
+        if (screen.screenEnabled) (screen.procTable->*slot)(screen.renderContext, primitiveIndex);
+    }
+}
+
+void xiDt_End(OglContext* gc) { xiDt_Enabled<&ProcTable::End>(gc); }
+
+void xiDt_NewList(OglContext* gc, GLuint list, GLenum mode) {
+    if (openList(*recordOf(gc).xineramaGlobal, list, mode) && mode == GL_COMPILE) xiDt_Block(gc);
+    xiDt_Primary<&ProcTable::NewList>(gc, list, mode);
+}
+
+void xiDt_EndList(OglContext* gc) {
+    XineramaGlobal& shared = *recordOf(gc).xineramaGlobal;
+    if (shared.listMode == GL_COMPILE) xiDt_Unblock(gc);
+    xiDt_Primary<&ProcTable::EndList>(gc);
+    closeList(shared);
+}
+
+void xiDt_CallList(OglContext* gc, GLuint list) { xiDt_Enabled<&PrimTable::CallList>(gc, list); }
+
+void xiDt_CallLists(OglContext* gc, GLsizei n, GLenum type, const void* lists) {
+    xiDt_Enabled<&PrimTable::CallLists>(gc, n, type, lists);
+}
+
+void xiDtns_NewList(OglContext* gc, GLuint list, GLenum mode) {
+    openList(*recordOf(gc).xineramaGlobal, list, mode);
+    xiDt_All<&ProcTable::NewList>(gc, list, mode);
+}
+
+void xiDtns_EndList(OglContext* gc) {
+    closeList(*recordOf(gc).xineramaGlobal);
+    xiDt_All<&ProcTable::EndList>(gc);
+}
+
+void xiDt_DrawBuffer(OglContext* gc, GLenum mode) {
+    xiDt_Enabled<&ProcTable::DrawBuffer>(gc, mode);
+}
+
+void xiDt_ReadPixels(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
+                     GLenum type, void* pixels) {
+    const bool forCopy = recordOf(gc).xineramaGlobal->copyInProgress;
+    for (const GlxClientContext& screen : screensOf(headOf(gc))) {
+        if (!screen.screenEnabled) continue;
+        screen.screenRecord->readScreenPixels(screen.renderContext, x, y, width, height, format,
+                                              type, pixels, forCopy);
+    }
+}
+
+void xiDt_FeedbackBuffer(OglContext* gc, GLsizei size, GLenum type, GLfloat* buffer) {
+    for (GlxClientContext& screen : screensOf(headOf(gc))) {
+        giveFeedbackBuffer(screen, size, type, buffer);
+    }
+}
+
+void xiDt_SelectBuffer(OglContext* gc, GLsizei size, GLuint* buffer) {
+    for (GlxClientContext& screen : screensOf(headOf(gc))) giveSelectBuffer(screen, size, buffer);
+}
+
+GLint xiDt_RenderMode(OglContext* gc, GLenum mode) {
+    GLint primaryCount = 0;
+    for (const GlxClientContext& screen : screensOf(headOf(gc))) {
+        if (isPrimary(screen)) {
+            primaryCount = callSlot<&ProcTable::RenderMode>(screen, mode);
+        } else if (screen.screenVisible) {
+            callSlot<&ProcTable::RenderMode>(screen, mode);
+        }
+    }
+    return primaryCount;
+}
+
+void* xiDt_MapBufferARB(OglContext* gc, GLenum target, GLenum access) {
+    xiDt_Block(gc);
+    return xiDt_Primary<&ProcTable::MapBufferARB>(gc, target, access);
+}
+
+GLboolean xiDt_UnmapBufferARB(OglContext* gc, GLenum target) {
+    xiDt_Unblock(gc);
+    return xiDt_Primary<&ProcTable::UnmapBufferARB>(gc, target);
+}
+
+// A screen whose rendering is suspended swaps too, so that all keep showing the same frame.
+int xiDt_SwapBuffers(CoreDrawable*, OglContext* gc) {
+    for (const GlxClientContext& screen : screensOf(headOf(gc))) {
+        if (!screen.screenVisible) continue;
+        screen.screenRecord->plainSwapBuffers(screen.drawDrawable->coreDrawable,
+                                              screen.renderContext);
+    }
+    return 0;
+}
+
+void xiDt_VideoResizeQOR(CoreDrawable*, OglContext* gc, float factor) {
+    xiDt_Visible<&ProcTable::VideoResizeQOR>(gc, factor);
+}
+
+}  // namespace qor

@@ -1,0 +1,181 @@
+#include "multiscreen/read_back.h"
+
+#include <GL/glx.h>
+
+#include <array>
+#include <cstdint>
+
+#include "base/checked_size.h"
+#include "base/heap.h"
+
+namespace qor::read_back {
+namespace {
+
+/// No format that is read has more, and default alignment pads no row beyond as many.
+constexpr int kMaxBytesPerPixel = 4;
+constexpr std::size_t kMaxBufferSize = INT32_MAX;
+
+struct Setting {
+    GLenum name;
+    GLint value;
+};
+
+/// The modes that bear on reading one image and on uploading one.
+constexpr auto settingsOf(const PixelStoreMode& pack, const PixelStoreMode& unpack) {
+    return std::to_array<Setting>({
+        {GL_PACK_ROW_LENGTH, pack.rowLength},
+        {GL_PACK_SKIP_ROWS, pack.skipRows},
+        {GL_PACK_SKIP_PIXELS, pack.skipPixels},
+        {GL_PACK_ALIGNMENT, pack.alignment},
+        {GL_UNPACK_ROW_LENGTH, unpack.rowLength},
+        {GL_UNPACK_SKIP_ROWS, unpack.skipRows},
+        {GL_UNPACK_SKIP_PIXELS, unpack.skipPixels},
+        {GL_UNPACK_ALIGNMENT, unpack.alignment},
+        {GL_UNPACK_IMAGE_HEIGHT, unpack.imageHeight},
+        {GL_UNPACK_SKIP_IMAGES, unpack.skipImages},
+        {GL_UNPACK_CONSTANT_DATA_QORX, unpack.constantData},
+    });
+}
+
+constexpr auto kDefaultSettings = settingsOf({}, {});
+using Settings = decltype(settingsOf({}, {}));
+
+/// Gives the screens the default pixel-store modes while it lives. The client attribute stack would
+/// not do: it may be full.
+class DefaultPixelStore {
+public:
+    DefaultPixelStore(const GlxContextHeader& screens, const ClientState& state)
+        : screens_(screens), saved_(settingsOf(state.packStore, state.unpackStore)) {
+        change(saved_, kDefaultSettings);
+    }
+    ~DefaultPixelStore() { change(kDefaultSettings, saved_); }
+    DefaultPixelStore(const DefaultPixelStore&) = delete;
+    DefaultPixelStore& operator=(const DefaultPixelStore&) = delete;
+
+private:
+    void change(const Settings& from, const Settings& to) const {
+        for (std::size_t i = 0; i < to.size(); ++i) {
+            if (from[i].value == to[i].value) continue;
+            callSlot<&ProcTable::PixelStorei>(screens_, to[i].name, to[i].value);
+        }
+    }
+
+    const GlxContextHeader& screens_;
+    const Settings saved_;
+};
+
+struct Source {
+    GLint x;
+    GLint y;
+    GLsizei width;
+    GLsizei height = 1;
+};
+
+/// Every upload command ends in a format, a type and the pixels; `leading` is what comes before.
+template <auto Upload, typename... Leading>
+bool copyAs(GLenum format, GlxClientContext& head, Source source, Leading... leading) {
+    if (source.width < 0 || source.height < 0) return false;
+    const CheckedSize size = CheckedSize(source.width) * source.height * kMaxBytesPerPixel;
+    if (!size.atMost(kMaxBufferSize)) return false;
+
+    ClientState& primaryState = head.primaryScreenContext->clientState;
+    // Zero-filled, since no screen writes the part of the source that lies off the drawable.
+    const HeapPtr<GLubyte[]> pixels = allocateArray<GLubyte>(size.value());
+    if (!pixels) {
+        recordError(primaryState, GL_OUT_OF_MEMORY);
+        return true;
+    }
+
+    const GlxContextHeader& screens = *head.route;
+    const DefaultPixelStore defaults(screens, primaryState);
+    callSlot<&ProcTable::ReadPixels>(screens, source.x, source.y, source.width, source.height,
+                                     format, GL_UNSIGNED_BYTE, pixels.get());
+    callSlot<Upload>(screens, leading..., format, GL_UNSIGNED_BYTE, pixels.get());
+    return true;
+}
+
+template <auto Upload, typename... Leading>
+bool copyColors(GlxClientContext& head, Source source, Leading... leading) {
+    return copyAs<Upload>(head.readBackFormat, head, source, leading...);
+}
+
+/// GL_NONE for a type that glCopyPixels doesn't know.
+GLenum formatOf(const GlxClientContext& head, GLenum type) {
+    switch (type) {
+        case GL_STENCIL: return GL_STENCIL_INDEX;
+        case GL_DEPTH: return GL_DEPTH_COMPONENT;
+        case GL_COLOR:
+            return head.renderType == GLX_COLOR_INDEX_TYPE ? GL_COLOR_INDEX : head.readBackFormat;
+        default: return GL_NONE;
+    }
+}
+
+}  // namespace
+
+bool CopyPixels(GlxClientContext& head, GLint x, GLint y, GLsizei width, GLsizei height,
+                GLenum type) {
+    const GLenum format = formatOf(head, type);
+    if (format == GL_NONE) return false;
+    head.xineramaGlobal->copyInProgress = true;
+    const bool done =
+        copyAs<&ProcTable::DrawPixels>(format, head, {x, y, width, height}, width, height);
+    head.xineramaGlobal->copyInProgress = false;
+    return done;
+}
+
+bool CopyTexImage1D(GlxClientContext& head, GLenum target, GLint level, GLenum internalformat,
+                    GLint x, GLint y, GLsizei width, GLint border) {
+    return copyColors<&ProcTable::TexImage1D>(head, {x, y, width}, target, level,
+                                              static_cast<GLint>(internalformat), width, border);
+}
+
+bool CopyTexImage2D(GlxClientContext& head, GLenum target, GLint level, GLenum internalformat,
+                    GLint x, GLint y, GLsizei width, GLsizei height, GLint border) {
+    return copyColors<&ProcTable::TexImage2D>(head, {x, y, width, height}, target, level,
+                                              static_cast<GLint>(internalformat), width, height,
+                                              border);
+}
+
+bool CopyTexSubImage1D(GlxClientContext& head, GLenum target, GLint level, GLint xoffset, GLint x,
+                       GLint y, GLsizei width) {
+    return copyColors<&ProcTable::TexSubImage1D>(head, {x, y, width}, target, level, xoffset,
+                                                 width);
+}
+
+bool CopyTexSubImage2D(GlxClientContext& head, GLenum target, GLint level, GLint xoffset,
+                       GLint yoffset, GLint x, GLint y, GLsizei width, GLsizei height) {
+    return copyColors<&ProcTable::TexSubImage2D>(head, {x, y, width, height}, target, level,
+                                                 xoffset, yoffset, width, height);
+}
+
+bool CopyTexSubImage3D(GlxClientContext& head, GLenum target, GLint level, GLint xoffset,
+                       GLint yoffset, GLint zoffset, GLint x, GLint y, GLsizei width,
+                       GLsizei height) {
+    constexpr GLsizei kDepth = 1;
+    return copyColors<&ProcTable::TexSubImage3D>(head, {x, y, width, height}, target, level,
+                                                 xoffset, yoffset, zoffset, width, height, kDepth);
+}
+
+bool CopyColorTable(GlxClientContext& head, GLenum target, GLenum internalformat, GLint x, GLint y,
+                    GLsizei width) {
+    return copyColors<&ProcTable::ColorTable>(head, {x, y, width}, target, internalformat, width);
+}
+
+bool CopyColorSubTable(GlxClientContext& head, GLenum target, GLsizei start, GLint x, GLint y,
+                       GLsizei width) {
+    return copyColors<&ProcTable::ColorSubTable>(head, {x, y, width}, target, start, width);
+}
+
+bool CopyConvolutionFilter1D(GlxClientContext& head, GLenum target, GLenum internalformat, GLint x,
+                             GLint y, GLsizei width) {
+    return copyColors<&ProcTable::ConvolutionFilter1D>(head, {x, y, width}, target, internalformat,
+                                                       width);
+}
+
+bool CopyConvolutionFilter2D(GlxClientContext& head, GLenum target, GLenum internalformat, GLint x,
+                             GLint y, GLsizei width, GLsizei height) {
+    return copyColors<&ProcTable::ConvolutionFilter2D>(head, {x, y, width, height}, target,
+                                                       internalformat, width, height);
+}
+
+}  // namespace qor::read_back

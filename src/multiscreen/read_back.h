@@ -1,0 +1,45 @@
+// The copy commands across screens. No screen sees the whole source, so a copy reads it from all of
+// them into one buffer, and then gives them the command that uploads such a buffer.
+#pragma once
+
+#include "multiscreen/xinerama_global.h"
+
+namespace qor {
+
+/// Otherwise the screens must be given the copy command itself: to compile it, or to report it.
+inline bool copiesByReadBack(const GlxClientContext& head) {
+    return head.renderMode == GL_RENDER && head.xineramaGlobal->listMode == 0;
+}
+
+/// One function for each copy command. It issues ReadPixels, the upload and whatever PixelStorei
+/// commands it needs along the context's route, and so serves either mode. The screens must have
+/// caught up, because it looks at the primary's pixel-store modes; those end up as they were.
+///
+/// It returns false, having done nothing, for arguments that no buffer could serve. The screens
+/// must then be given the copy command itself, and will raise its error.
+namespace read_back {
+
+bool CopyPixels(GlxClientContext& head, GLint x, GLint y, GLsizei width, GLsizei height,
+                GLenum type);
+bool CopyTexImage1D(GlxClientContext& head, GLenum target, GLint level, GLenum internalformat,
+                    GLint x, GLint y, GLsizei width, GLint border);
+bool CopyTexImage2D(GlxClientContext& head, GLenum target, GLint level, GLenum internalformat,
+                    GLint x, GLint y, GLsizei width, GLsizei height, GLint border);
+bool CopyTexSubImage1D(GlxClientContext& head, GLenum target, GLint level, GLint xoffset, GLint x,
+                       GLint y, GLsizei width);
+bool CopyTexSubImage2D(GlxClientContext& head, GLenum target, GLint level, GLint xoffset,
+                       GLint yoffset, GLint x, GLint y, GLsizei width, GLsizei height);
+bool CopyTexSubImage3D(GlxClientContext& head, GLenum target, GLint level, GLint xoffset,
+                       GLint yoffset, GLint zoffset, GLint x, GLint y, GLsizei width,
+                       GLsizei height);
+bool CopyColorTable(GlxClientContext& head, GLenum target, GLenum internalformat, GLint x, GLint y,
+                    GLsizei width);
+bool CopyColorSubTable(GlxClientContext& head, GLenum target, GLsizei start, GLint x, GLint y,
+                       GLsizei width);
+bool CopyConvolutionFilter1D(GlxClientContext& head, GLenum target, GLenum internalformat, GLint x,
+                             GLint y, GLsizei width);
+bool CopyConvolutionFilter2D(GlxClientContext& head, GLenum target, GLenum internalformat, GLint x,
+                             GLint y, GLsizei width, GLsizei height);
+
+}  // namespace read_back
+}  // namespace qor

@@ -1,0 +1,59 @@
+// What the screen contexts of one multi-screen context have in common.
+#pragma once
+
+#include <cstdint>
+
+#include "context/client_context.h"
+#include "context/display_record.h"
+
+namespace qor {
+
+/// Owned by the head of a chain; every screen context points to it. Unless noted, only the
+/// application thread that has the context current touches it.
+struct XineramaGlobal {
+    // The outcome of the last render-mode switch. A new context counts as coming from every screen.
+    uint32_t visibleScreenMask = 0xFFFFFFFF;
+    uint32_t visibleScreenCount = 0x0FFFFFFF;
+    /// A render-mode switch came at a moment when the primary could not change, and is waiting.
+    bool switchPending = false;
+
+    /// The application thread's slot in the thread hash of a multi-threaded program.
+    unsigned recorderHashSlot = 0;
+
+    /// The drawables of the last make-current, on each physical screen.
+    struct {
+        XID draw[kMaxPhysicalScreens];
+        XID read[kMaxPhysicalScreens];
+    } screenDrawableIds{};
+
+    // The display list being compiled; both are 0 when there is none.
+    GLenum listMode = 0;
+    GLuint listName = 0;
+
+    /// The pixels being read are the source of a glCopyPixels.
+    bool copyInProgress = false;
+
+    /// Another context uses the same list and texture names.
+    bool sharedNames = false;
+};
+
+/// The record for the chain that `head` is about to lead, or null when memory runs out.
+XineramaGlobal* oglCreateXineramaGlobal(const GlxClientContext& head);
+
+/// Frees the record of `head`, if it has one. The chain is left pointing at it.
+void oglDestroyXineramaGlobal(GlxClientContext& head);
+
+/// The head of the chain that a slot function's handle belongs to.
+inline GlxClientContext& headOf(const OglContext* gc) { return *recordOf(gc).masterContext; }
+
+inline bool isPrimary(const GlxClientContext& screen) {
+    return screen.primaryScreenContext == &screen;
+}
+
+/// Notes a glNewList. Returns false, and notes nothing, for one that OpenGL rejects: the other
+/// screens must not be left waiting for the end of a list that never began.
+bool openList(XineramaGlobal& shared, GLuint list, GLenum mode);
+
+inline void closeList(XineramaGlobal& shared) { shared.listMode = shared.listName = 0; }
+
+}  // namespace qor
