@@ -4,6 +4,7 @@
 #include "support/image.h"
 #include "support/server_fixture.h"
 
+#include <GL/glx.h>
 #include <X11/Xlibint.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/panoramiXext.h>
@@ -14,8 +15,22 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+/// The first value of an attribute in a reply whose data are pairs.
+uint32_t attribute(const WireBytes& reply, uint32_t name) {
+    size_t pair = standin::kPacketSize;
+    while (reply.at(pair) != name) pair += 8;
+    return reply.at(pair + 4);
+}
+
 class StandIn : public ServerTest {
 protected:
+    XID newId() {
+        LockDisplay(display);
+        const XID id = XAllocID(display);
+        UnlockDisplay(display);
+        return id;
+    }
+
     void send(int minorOpcode, const WireBytes& body) {
         const WireRequest request = glxRequest(minorOpcode, body);
         LockDisplay(display);
@@ -129,15 +144,12 @@ TEST_F(StandIn, StaysInStepThroughWrappingSequenceNumbersAndBigRequests) {
 
 TEST_F(StandIn, RepliesToSgixCreationsUnlessTheyFail) {
     connect();
-    const WireBytes configs = ask(glx::kGetFBConfigs, WireBytes().u32(0));
-    size_t pair = 32;
-    while (configs.at(pair) != 0x8013) pair += 8;  // GLX_FBCONFIG_ID
-
+    const uint32_t knownConfig =
+        attribute(ask(glx::kGetFBConfigs, WireBytes().u32(0)), GLX_FBCONFIG_ID);
     const auto create = [&](uint32_t config) {
-        return askVendor(glx::kCreateGLXPbufferSGIX,
-                         WireBytes().u32(0, config, XAllocID(display), 8, 8));
+        return askVendor(glx::kCreateGLXPbufferSGIX, WireBytes().u32(0, config, newId(), 8, 8));
     };
-    EXPECT_FALSE(create(configs.at(pair + 4)).empty());
+    EXPECT_FALSE(create(knownConfig).empty());
     EXPECT_TRUE(create(0).empty());
     EXPECT_EQ(errors.take(display).size(), 1U);
 }
@@ -195,6 +207,36 @@ TEST_F(StandIn, EachScreenHasAColumnConfigurationsAndDrawables) {
     XWindowAttributes attributes{};
     ASSERT_TRUE(XGetWindowAttributes(display, drawables.at(20), &attributes));
     EXPECT_EQ(attributes.width, 70);
+}
+
+TEST_F(StandIn, AGlxPixmapIsKnownOnEachScreenByItsXPixmap) {
+    connect({.screens = 2});
+    const Pixmap pixmap = XCreatePixmap(display, DefaultRootWindow(display), 24, 16, 24);
+    const VisualID visual = XVisualIDFromVisual(DefaultVisual(display, 0));
+    send(glx::kCreateGLXPixmap, WireBytes().u32(0, visual, pixmap, newId()));
+
+    const WireBytes reply =
+        ask(glx::kGetDrawableAttributes, WireBytes().u32(standin::perScreenDrawable(pixmap, 1)));
+    EXPECT_EQ(attribute(reply, GLX_WIDTH), 24U);
+    EXPECT_EQ(attribute(reply, GLX_SCREEN), 1U);
+}
+
+TEST_F(StandIn, TheHeadlessServerDrawsForAnIndirectContext) {
+    constexpr int kClear = 127, kClearColor = 130;
+    connect();
+    const Window window = createWindow(display, {0, 0, 8, 8});
+    const XID context = newId();
+    const VisualID visual = XVisualIDFromVisual(DefaultVisual(display, 0));
+    send(glx::kCreateContext, WireBytes().u32(context, visual, 0, None, False));
+    const uint32_t tag = ask(glx::kMakeCurrent, WireBytes().u32(window, context, 0)).at(8);
+    send(glx::kRender, WireBytes()
+                           .u32(tag)
+                           .u16(20, kClearColor)
+                           .f32(1, 1, 0, 1)
+                           .u16(8, kClear)
+                           .u32(GL_COLOR_BUFFER_BIT));
+    send(glx::kSwapBuffers, WireBytes().u32(tag, window));
+    EXPECT_EQ(readImage(display, window).count(kYellow), 64);
 }
 
 TEST_F(StandIn, SendsEventsOnDemandAndWhenAnyClientMovesAWindow) {

@@ -13,9 +13,9 @@ struct DrawingMode {
     std::string_view name;
     /// Of the stand-in server, whose contexts are direct; 0 for the headless server alone.
     int screens = 0;
+    bool overTcp = false;
     /// The value of QOR_OGL_XINERAMA, if it is set.
     const char* xinerama = nullptr;
-    bool overTcp = false;
 
     bool isDirect() const { return screens > 0; }
 };

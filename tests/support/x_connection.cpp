@@ -15,8 +15,8 @@ Window createWindow(Display* display, const Rect& place, const XVisualInfo* visu
     XSetWindowAttributes attributes{};
     if (visual) attributes.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
     const Window window = XCreateWindow(display, root, place.x, place.y, place.width, place.height,
-                                        0, visual ? visual->depth : CopyFromParent, InputOutput,
-                                        visual ? visual->visual : nullptr,
+                                        0, visual ? visual->depth : int{CopyFromParent},
+                                        InputOutput, visual ? visual->visual : nullptr,
                                         CWBackPixel | CWBorderPixel | CWColormap, &attributes);
     XMapWindow(display, window);
     XSync(display, False);
