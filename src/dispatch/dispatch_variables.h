@@ -17,6 +17,10 @@ static_assert(sizeof(qorOglCurrentContext) == sizeof(void*));
 
 QOR_LOCAL extern std::atomic<const ProcTable*> curProcTablePtr;
 
+/// Handed to a core module that must not redirect the commands. Nothing reads them.
+inline constinit std::atomic<const ProcTable*> dummyProcTable = nullptr;
+inline constinit std::atomic<const PrimTable*> dummyPrimTable = nullptr;
+
 /// Sends the GL commands of all threads to `target`.
 void installDispatch(const GlxContextHeader& target);
 

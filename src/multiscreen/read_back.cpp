@@ -8,7 +8,17 @@
 #include "base/checked_size.h"
 #include "base/heap.h"
 
-namespace qor::read_back {
+namespace qor {
+
+bool copiesByReadBack(const GlxClientContext& head) {
+    if (head.xineramaGlobal->listMode != 0) return false;
+    // Only a screen knows: it may have rejected a glRenderMode, or got one while it rendered alone.
+    GLint renderMode = GL_RENDER;
+    callSlot<&ProcTable::GetIntegerv>(*head.route, GL_RENDER_MODE, &renderMode);
+    return renderMode != GL_FEEDBACK && renderMode != GL_SELECT;
+}
+
+namespace read_back {
 namespace {
 
 /// No format that is read has more, and default alignment pads no row beyond as many.
@@ -178,4 +188,5 @@ bool CopyConvolutionFilter2D(GlxClientContext& head, GLenum target, GLenum inter
                                                        internalformat, width, height);
 }
 
-}  // namespace qor::read_back
+}  // namespace read_back
+}  // namespace qor

@@ -6,14 +6,13 @@
 
 namespace qor {
 
-/// Otherwise the screens must be given the copy command itself: to compile it, or to report it.
-inline bool copiesByReadBack(const GlxClientContext& head) {
-    return head.renderMode == GL_RENDER && head.xineramaGlobal->listMode == 0;
-}
+/// Whether a copy would draw now. Otherwise the screens must be given the copy command itself, to
+/// compile it or to report it. After a yes they have caught up, since it takes a query.
+bool copiesByReadBack(const GlxClientContext& head);
 
 /// One function for each copy command. It issues ReadPixels, the upload and whatever PixelStorei
-/// commands it needs along the context's route, and so serves either mode. The screens must have
-/// caught up, because it looks at the primary's pixel-store modes; those end up as they were.
+/// commands it needs along the context's route, and so serves either mode. It follows a yes from
+/// copiesByReadBack(), and leaves the pixel-store modes as they were.
 ///
 /// It returns false, having done nothing, for arguments that no buffer could serve. The screens
 /// must then be given the copy command itself, and will raise its error.

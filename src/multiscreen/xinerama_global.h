@@ -16,6 +16,7 @@ struct XineramaGlobal {
     uint32_t visibleScreenCount = 0x0FFFFFFF;
     /// A render-mode switch came at a moment when the primary could not change, and is waiting.
     bool switchPending = false;
+    GlxContextHeader waitingRoute{};  ///< The route meanwhile, of a context on a single screen.
 
     /// The application thread's slot in the thread hash of a multi-threaded program.
     unsigned recorderHashSlot = 0;

@@ -2,6 +2,7 @@
 
 #include "multiscreen/forward/forwarders.h"
 #include "multiscreen/private_blocks.h"
+#include "multiscreen/render_mode_switch.h"
 
 namespace qor {
 
@@ -24,7 +25,10 @@ void xiDt_Begin(OglContext* gc, GLuint primitiveIndex) {
     }
 }
 
-void xiDt_End(OglContext* gc) { xiDt_Enabled<&ProcTable::End>(gc); }
+void xiDt_End(OglContext* gc) {
+    xiDt_Enabled<&ProcTable::End>(gc);
+    resumePendingSwitch(headOf(gc));
+}
 
 void xiDt_NewList(OglContext* gc, GLuint list, GLenum mode) {
     if (openList(*recordOf(gc).xineramaGlobal, list, mode) && mode == GL_COMPILE) xiDt_Block(gc);
@@ -36,6 +40,7 @@ void xiDt_EndList(OglContext* gc) {
     if (shared.listMode == GL_COMPILE) xiDt_Unblock(gc);
     xiDt_Primary<&ProcTable::EndList>(gc);
     closeList(shared);
+    resumePendingSwitch(headOf(gc));
 }
 
 void xiDt_CallList(OglContext* gc, GLuint list) { xiDt_Enabled<&PrimTable::CallList>(gc, list); }
@@ -52,6 +57,7 @@ void xiDtns_NewList(OglContext* gc, GLuint list, GLenum mode) {
 void xiDtns_EndList(OglContext* gc) {
     closeList(*recordOf(gc).xineramaGlobal);
     xiDt_All<&ProcTable::EndList>(gc);
+    resumePendingSwitch(headOf(gc));
 }
 
 void xiDt_DrawBuffer(OglContext* gc, GLenum mode) {
