@@ -46,6 +46,10 @@ struct GlxDrawable {
     GlxScreenRecord* screenRecord;
     CoreDrawable* coreDrawable;
     GlxDrawable* nextScreenDrawable;  ///< The same drawable on the next physical screen.
+
+    // The library's own. The record is freed when it is on no list and has no use left.
+    GlxDrawable** list;
+    unsigned useCount;
 };
 
 }  // namespace qor

@@ -49,6 +49,7 @@ struct CoreOperations {
     CoreDrawable* (*createDrawable)(CoreScreen* screen, int x, int y, unsigned width,
                                     unsigned height, GlxDrawable* record, DrawableKind kind,
                                     void** scratch);
+    /// A drawable that is gone may be destroyed while a rendering context is still bound to it.
     void (*destroyDrawable)(CoreDrawable* drawable, CoreScreen* screen);
     /// Whether the X drawable no longer exists, or was marked destroyed. Every make-current asks
     /// this of every drawable.

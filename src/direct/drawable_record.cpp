@@ -1,0 +1,155 @@
+#include "direct/drawable_record.h"
+
+#include <cstring>
+#include <memory>
+#include <optional>
+
+#include "base/heap.h"
+#include "direct/config_search.h"
+#include "direct/drawable_attributes.h"
+#include "direct/error_trap.h"
+#include "direct/graphics_device.h"
+#include "direct/pix_format.h"
+#include "glcore/core_module.h"
+
+namespace qor {
+namespace {
+
+constexpr char kDeviceWithoutPixmaps[] = "QORWvrtz";
+
+/// None of the three map states.
+constexpr int kNotAWindow = IsViewable + 1;
+
+/// What a drawable turned out to be.
+struct Findings {
+    DrawableKind kind;
+    int screen;
+    GlxFBConfig* config;
+    int x;
+    int y;
+    unsigned width;
+    unsigned height;
+    HeapPtr<GlxDrawableAttributes> attributes;
+};
+
+/// Xlib asks two questions, and under the trap it notices only a failure of the second. So for a
+/// pixmap it reports the geometry, and leaves alone what only a window has.
+std::optional<XWindowAttributes> askX(const GlxDisplayPrivate& display, XID xid) {
+    XWindowAttributes answer{.map_state = kNotAWindow};
+    const XErrorTrap trap(display);
+    if (!XGetWindowAttributes(display.display, xid, &answer)) return std::nullopt;
+    return answer;
+}
+
+HeapPtr<GlxDrawableAttributes> askGlx(const GlxDisplayPrivate& display, XID xid) {
+    const XErrorTrap trap(display);
+    return HeapPtr<GlxDrawableAttributes>(cglxdFindPbuffer(display, xid));
+}
+
+Findings withGeometry(const XWindowAttributes& geometry, DrawableKind kind, int screen,
+                      GlxFBConfig* config) {
+    return {kind,
+            screen,
+            config,
+            geometry.x,
+            geometry.y,
+            static_cast<unsigned>(geometry.width),
+            static_cast<unsigned>(geometry.height)};
+}
+
+std::optional<Findings> examineWindow(const GlxDisplayPrivate& display,
+                                      const GlxClientContext* context,
+                                      const XWindowAttributes& window) {
+    if (context) {
+        return withGeometry(window, DrawableKind::Window, context->screen, context->fbConfig);
+    }
+    if (!window.screen || !window.visual) return std::nullopt;
+    const int screen = XScreenNumberOfScreen(window.screen);
+    GlxFBConfig* config = cglxGetVisualConfig(display, screen, XVisualIDFromVisual(window.visual));
+    if (!config) return std::nullopt;
+    return withGeometry(window, DrawableKind::Window, screen, config);
+}
+
+std::optional<Findings> examinePixmap(const GlxClientContext& context, XID xid,
+                                      const XWindowAttributes& geometry) {
+    const char* device = context.screenRecord->coreScreen->deviceName;
+    if (std::strcmp(device, kDeviceWithoutPixmaps) == 0) return std::nullopt;
+
+    Findings pixmap = withGeometry(geometry, DrawableKind::WindowWithAttributes, context.screen,
+                                   context.fbConfig);
+    pixmap.attributes = allocateCopy(GlxDrawableAttributes{
+        .drawable = xid,
+        .fbConfig = context.fbConfig,
+        .pixFormat = context.fbConfig->pixFormat,
+        .width = pixmap.width,
+        .height = pixmap.height,
+        .screen = static_cast<uint8_t>(context.screen),
+    });
+    if (!pixmap.attributes) return std::nullopt;
+    return pixmap;
+}
+
+std::optional<Findings> examine(const GlxDisplayPrivate& display, const GlxClientContext* context,
+                                XID xid) {
+    const std::optional<XWindowAttributes> geometry = askX(display, xid);
+    if (geometry && geometry->map_state != kNotAWindow) {
+        return examineWindow(display, context, *geometry);
+    }
+    // On some servers a pbuffer has a geometry too, so that alone doesn't make it a pixmap.
+    if (auto glx = askGlx(display, xid); glx && glx->fbConfig) {
+        return Findings{.kind = DrawableKind::Offscreen,
+                        .screen = glx->fbConfig->screen,
+                        .config = glx->fbConfig,
+                        .width = glx->width,
+                        .height = glx->height,
+                        .attributes = std::move(glx)};
+    }
+    if (!geometry || !context) return std::nullopt;
+    return examinePixmap(*context, xid, *geometry);
+}
+
+}  // namespace
+
+GlxDrawable* cglxdCreateGlxDrawable(GlxDisplayPrivate& display, const GlxClientContext* context,
+                                    XID xid, unsigned ownerSlot) {
+    std::optional<Findings> found = examine(display, context, xid);
+    if (!found || !createPixFormat(*found->config)) return nullptr;
+    GlxScreenRecord& screen = display.screens[found->screen];
+    if (screen.coreState != CoreState::Ready) return nullptr;
+
+    GlxDrawable* record = allocate<GlxDrawable>().release();
+    if (!record) return nullptr;
+    const bool grabbed = found->kind != DrawableKind::Offscreen;
+    *record = {
+        .xid = xid,
+        .ownerSlot = static_cast<int>(ownerSlot),
+        .screen = found->screen,
+        .fbConfig = found->config,
+        .grab = grabbed ? cglxPxaGrabDrawable(display.display, xid) : nullptr,
+        .attributes = found->attributes.release(),
+        .screenRecord = &screen,
+    };
+
+    void* scratch = nullptr;
+    record->coreDrawable =
+        screen.createDrawable(screen.coreScreen, found->x, found->y, found->width, found->height,
+                              record, found->kind, &scratch);
+    if (!record->coreDrawable) {
+        cglxdFreeGlxDrawable(record);
+        return nullptr;
+    }
+    record->list = &display.drawableList;
+    record->next = display.drawableList;
+    display.drawableList = record;
+    return record;
+}
+
+void cglxdFreeGlxDrawable(GlxDrawable* record) {
+    const GlxScreenRecord& screen = *record->screenRecord;
+    if (record->coreDrawable) screen.destroyDrawable(record->coreDrawable, screen.coreScreen);
+    if (record->grab) cglxPxaUnGrabDrawable(static_cast<PxaGrab*>(record->grab), record->xid);
+    cglxdFreePbuffer(record->attributes);
+    std::free(record);
+}
+
+}  // namespace qor
