@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <optional>
@@ -54,6 +55,21 @@ constexpr ArrayId kindOf(ArrayId id) {
 
 /// The texture unit or the attribute index; 0 for an array that is one of a kind.
 constexpr unsigned numberOf(ArrayId id) { return positionOf(id) - positionOf(kindOf(id)); }
+
+/// Range-for over the arrays whose bits are set in a mask, lowest first.
+class ArraysIn {
+public:
+    explicit ArraysIn(uint64_t mask) : mask_(mask) {}
+
+    ArraysIn begin() const { return *this; }
+    ArraysIn end() const { return ArraysIn(0); }
+    ArrayId operator*() const { return static_cast<ArrayId>(std::countr_zero(mask_)); }
+    void operator++() { mask_ &= mask_ - 1; }
+    bool operator==(const ArraysIn&) const = default;
+
+private:
+    uint64_t mask_;
+};
 
 /// The array that a command about `kind` means: for texture coordinates, the client active unit's.
 constexpr ArrayId selectedArray(const ClientArrayState& state, ArrayId kind) {

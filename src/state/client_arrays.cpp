@@ -116,6 +116,22 @@ GLenum identifierOf(ArrayId id) {
     return numberOf(id) ? GL_TEXTURE0 + numberOf(id) : ruleOf(id).name;
 }
 
+uint64_t enabledArraysInBuffers(const ClientArrayState& state) {
+    uint64_t arrays = 0;
+    for (const ArrayId id : ArraysIn(state.enableMask)) {
+        if (arrayOf(state, id).bufferBinding) arrays |= bitOf(id);
+    }
+    return arrays;
+}
+
+bool isAnyArrayMissing(const ClientArrayState& state) {
+    for (const ArrayId id : ArraysIn(state.enableMask)) {
+        const ClientArray& array = arrayOf(state, id);
+        if (!array.pointer && !array.bufferBinding) return true;
+    }
+    return false;
+}
+
 void glxcommonInitVertexArrayState(ClientState& state) {
     state.clientArrays = {};
     for (const ArrayRule& rule : kRules) {

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cstddef>
+#include <cstdint>
 
 #include "glcore/client_state.h"
 #include "glcore/ogl_context.h"
@@ -35,6 +36,18 @@ inline std::size_t elementSizeOf(const ClientArray& array) {
 inline const std::byte* elementOf(const ClientArray& array, std::ptrdiff_t element) {
     return static_cast<const std::byte*>(array.pointer) + element * array.effectiveStride;
 }
+
+/// The offset into a buffer object that an application passes in place of a pointer.
+inline GLint bufferOffsetOf(const void* pointer) {
+    return static_cast<GLint>(reinterpret_cast<uintptr_t>(pointer));
+}
+
+/// The bits of the enabled arrays that live in buffer objects. `bufferObjectMask` cannot tell:
+/// glInterleavedArrays clears the bits of arrays that keep their bindings.
+uint64_t enabledArraysInBuffers(const ClientArrayState& state);
+
+/// Whether an enabled array in client memory has NULL for a pointer.
+bool isAnyArrayMissing(const ClientArrayState& state);
 
 /// The arguments of any gl*Pointer command. What a command leaves out is implied by its array.
 struct PointerArguments {

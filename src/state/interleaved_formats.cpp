@@ -1,6 +1,7 @@
 #include "state/interleaved_formats.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace qor {
 

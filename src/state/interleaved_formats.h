@@ -3,7 +3,6 @@
 
 #include <GL/gl.h>
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -93,7 +92,7 @@ const InterleavedFormat* recognizeInterleavedFormat(const ClientArrayState& stat
 /// The array behind a field of the recognised format. Texture coordinates are those of the enabled
 /// unit, which need not be the client active one.
 inline ArrayId enabledArrayOf(const ClientArrayState& state, const InterleavedField& field) {
-    return static_cast<ArrayId>(std::countr_zero(state.enableMask & bitsOf(field.kind)));
+    return *ArraysIn(state.enableMask & bitsOf(field.kind)).begin();
 }
 
 }  // namespace qor
