@@ -1,14 +1,21 @@
 #include "indirect/indirect_tables.h"
 
 #include "dispatch/noop_tables.h"
+#include "indirect/arrays/array_commands.h"
 
 namespace qor {
 
 constinit ProcTable __glIndirectTable{};
 constinit PrimTable __glIndirectPrimTable{};
 
-void init_IndirectTable(ProcTable& table) { table = __glNoopProcTable; }
+void init_IndirectTable(ProcTable& table) {
+    table = __glNoopProcTable;
+    installArrayCommands(table);
+}
 
-void init_IndirectPrimTable(PrimTable& table) { table = __glNoopPrimTable; }
+void init_IndirectPrimTable(PrimTable& table) {
+    table = __glNoopPrimTable;
+    installArrayCommands(table);
+}
 
 }  // namespace qor

@@ -88,6 +88,14 @@ std::size_t askValues(OglContext* gc, SingleOpcode opcode, Words arguments, T* v
     return readValues(reply, values, sizeof(T), capacity);
 }
 
+/// The server's value of a state variable that is one integer, or 0 when it gives none.
+inline GLint askInteger(OglContext* gc, GLenum pname) {
+    constexpr SingleOpcode kGetIntegerv = single(117);
+    GLint value = 0;
+    askValues(gc, kGetIntegerv, {pname}, &value, 1);
+    return value;
+}
+
 /// The commands of the form glGen*(n, names). A reply without all `n` names stores none.
 void generateNames(OglContext* gc, SingleOpcode opcode, GLsizei n, GLuint* names);
 
