@@ -14,7 +14,14 @@
 namespace qor {
 
 struct CoreScreen;
-struct XiIdRange;
+
+/// Consecutive names in use. A registry is a list of these in rising order, with at least one free
+/// name between any two. Its nodes come from malloc, and the library frees them.
+struct XiIdRange {
+    XiIdRange* next;
+    GLuint first;
+    GLuint count;
+};
 
 /// A variable through which the exported entry points find a table.
 template <typename Table>
@@ -69,6 +76,8 @@ struct CoreOperations {
     void (*attachWorkerThread)(OglContext* gc, CoreDrawable* drawable, unsigned applicationSlot,
                                unsigned workerSlot);
     void (*prepareShare)(OglContext* share);
+    /// The context begins to record. The core module may enter its display lists in `registry`,
+    /// which is empty, to spare glIsList a round trip.
     void (*exportListNames)(OglContext* gc, XiIdRange** registry);
     /// Writes the part of the rectangle that this screen shows, and leaves the rest alone.
     void (*readScreenPixels)(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height,

@@ -71,6 +71,7 @@ void learnOpenList(GlxClientContext& head) {
 }
 
 bool mustWait(GlxClientContext& head, bool leavesSingleScreen) {
+    head.xineramaGlobal->recorder.stream.sync();
     if (head.primaryScreenContext->renderContext->inBeginEnd) return true;
     if (leavesSingleScreen) learnOpenList(head);
     return head.xineramaGlobal->listMode != 0;
@@ -126,6 +127,7 @@ void setCoreMode(const GlxClientContext& screen, const Placement& now) {
 
 void tellCore(GlxClientContext& head, const Placement& before, const Placement& now) {
     const GlxClientContext& source = *before.primary;
+    if (before.single() && !now.single() && isInRecordingMode(head)) resumeRecording(head, source);
     for (const GlxClientContext& screen : screensOf(head)) {
         if (needsState(screen, before, now)) {
             source.screenRecord->renderSwitchCopyState(source.renderContext, screen.renderContext);

@@ -1,17 +1,27 @@
 #include "multiscreen/xinerama_global.h"
 
-#include "base/heap.h"
+#include <cstdlib>
+#include <memory>
+
+#include "multiscreen/record/recording_threads.h"
 
 namespace qor {
 
 XineramaGlobal* oglCreateXineramaGlobal(const GlxClientContext& head) {
-    HeapPtr<XineramaGlobal> shared = allocate<XineramaGlobal>();
-    if (!shared) return nullptr;
+    // The command stream keeps its threads on separate cache lines.
+    void* block = std::aligned_alloc(alignof(XineramaGlobal), sizeof(XineramaGlobal));
+    if (!block) return nullptr;
+    auto* shared = new (block) XineramaGlobal();
     shared->sharedNames = head.sharedNames;
-    return shared.release();
+    return shared;
 }
 
-void oglDestroyXineramaGlobal(GlxClientContext& head) { std::free(head.xineramaGlobal); }
+void oglDestroyXineramaGlobal(GlxClientContext& head) {
+    if (!head.xineramaGlobal) return;
+    if (head.threadState == ThreadState::Running) xiPut_Exit(head);
+    std::destroy_at(head.xineramaGlobal);
+    std::free(head.xineramaGlobal);
+}
 
 bool openList(XineramaGlobal& shared, GLuint list, GLenum mode) {
     const bool knownMode = mode == GL_COMPILE || mode == GL_COMPILE_AND_EXECUTE;

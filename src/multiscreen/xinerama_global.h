@@ -1,10 +1,12 @@
 // What the screen contexts of one multi-screen context have in common.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "context/client_context.h"
 #include "context/display_record.h"
+#include "multiscreen/record/recorder_state.h"
 
 namespace qor {
 
@@ -34,18 +36,26 @@ struct XineramaGlobal {
     /// The pixels being read are the source of a glCopyPixels.
     bool copyInProgress = false;
 
-    /// Another context uses the same list and texture names.
-    bool sharedNames = false;
+    /// Another context uses the same list and texture names. Set by the thread that creates it.
+    std::atomic<bool> sharedNames = false;
+
+    RecorderState recorder;
 };
 
 /// The record for the chain that `head` is about to lead, or null when memory runs out.
 XineramaGlobal* oglCreateXineramaGlobal(const GlxClientContext& head);
 
-/// Frees the record of `head`, if it has one. The chain is left pointing at it.
+/// Frees the record of `head`, if it has one, after ending its threads. The chain is left pointing
+/// at it.
 void oglDestroyXineramaGlobal(GlxClientContext& head);
 
 /// The head of the chain that a slot function's handle belongs to.
 inline GlxClientContext& headOf(const OglContext* gc) { return *recordOf(gc).masterContext; }
+
+inline RecorderState& recorderOf(const OglContext* gc) {
+    return recordOf(gc).xineramaGlobal->recorder;
+}
+inline CommandStream& streamOf(const OglContext* gc) { return recorderOf(gc).stream; }
 
 inline bool isPrimary(const GlxClientContext& screen) {
     return screen.primaryScreenContext == &screen;

@@ -1,10 +1,22 @@
 #include "multiscreen/forward/special_forwarders.h"
 
+#include "multiscreen/dispatch_mode.h"
 #include "multiscreen/forward/forwarders.h"
 #include "multiscreen/private_blocks.h"
 #include "multiscreen/render_mode_switch.h"
 
 namespace qor {
+namespace {
+
+/// A list is much work for one call, so the screens had better do it side by side.
+template <auto Slot, typename... Args>
+void callLists(const char* command, OglContext* gc, Args... args) {
+    GlxClientContext& head = headOf(gc);
+    if (xiSwitchToMtMode(head, command)) return callSlot<Slot>(head.multiScreenDispatch, args...);
+    xiDt_Enabled<Slot>(gc, args...);
+}
+
+}  // namespace
 
 void xiDt_Block(OglContext* gc) {
     for (GlxClientContext& screen : screensOf(headOf(gc))) {
@@ -43,10 +55,12 @@ void xiDt_EndList(OglContext* gc) {
     resumePendingSwitch(headOf(gc));
 }
 
-void xiDt_CallList(OglContext* gc, GLuint list) { xiDt_Enabled<&PrimTable::CallList>(gc, list); }
+void xiDt_CallList(OglContext* gc, GLuint list) {
+    callLists<&PrimTable::CallList>("glCallList", gc, list);
+}
 
 void xiDt_CallLists(OglContext* gc, GLsizei n, GLenum type, const void* lists) {
-    xiDt_Enabled<&PrimTable::CallLists>(gc, n, type, lists);
+    callLists<&PrimTable::CallLists>("glCallLists", gc, n, type, lists);
 }
 
 void xiDtns_NewList(OglContext* gc, GLuint list, GLenum mode) {
@@ -62,6 +76,7 @@ void xiDtns_EndList(OglContext* gc) {
 
 void xiDt_DrawBuffer(OglContext* gc, GLenum mode) {
     xiDt_Enabled<&ProcTable::DrawBuffer>(gc, mode);
+    followDrawBuffer(headOf(gc), mode);
 }
 
 void xiDt_ReadPixels(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
