@@ -5,6 +5,7 @@
 #include <array>
 
 #include "headless/file_descriptor.h"
+#include "server/client_memory.h"
 #include "server/relay.h"
 
 namespace qor::standin {
@@ -14,8 +15,7 @@ struct Connection {
     FileDescriptor client;
     FileDescriptor server;
     Relay relay;
-    /// The client has asked for per-screen drawables, so it wants to hear of windows that move.
-    bool followsWindows = false;
+    ClientMemory memory;
     bool clientHasLeft = false;
 
     /// What to wait for before the next transfer().

@@ -94,7 +94,7 @@ void StandInServer::sendEvent(glx::Event event) {
 
 void StandInServer::notifyWindowMoved() {
     for (Connection& connection : connections_) {
-        if (connection.followsWindows) {
+        if (connection.memory.followsWindows) {
             connection.relay.sendEvent(glxCodes().firstEvent + glx::kConfigurationNotify);
         }
     }
@@ -130,37 +130,35 @@ void StandInServer::acceptClient() {
                               "accept");
         Connection& connection = connections_.emplace_back(
             Connection{std::move(client), connectToDisplay(realServerName_)});
-        connection.relay = Relay(
-            [this, &connection](const WireRequest& request) { return decide(connection, request); },
-            workstation_.xVendor());
+        connection.relay =
+            Relay([this, &connection](
+                      const WireRequest& request) { return decide(request, connection.memory); },
+                  workstation_.xVendor());
     } catch (const std::system_error& error) {
         std::fprintf(stderr, "stand-in server: turned a client away: %s\n", error.what());
     }
 }
 
-Action StandInServer::decide(Connection& connection, const WireRequest& request) {
+Action StandInServer::decide(const WireRequest& request, ClientMemory& client) {
+    if (workstation_.options().keepLog && isGlx(request)) log_.push_back(request);
     try {
-        if (isGlx(request)) {
-            if (workstation_.options().keepLog) log_.push_back(request);
-            if (request.vendorCode() == glx::kScreenDrawables) connection.followsWindows = true;
-        }
-        return applyScripts(request);
+        return applyScripts(request, client);
     } catch (const std::out_of_range&) {
         return Action::error(request, BadLength);
     }
 }
 
-Action StandInServer::applyScripts(const WireRequest& request) {
+Action StandInServer::applyScripts(const WireRequest& request, ClientMemory& client) {
     const auto rule = std::find_if(rules_.rbegin(), rules_.rend(), [&](const Rule& candidate) {
         return candidate.matches(request);
     });
-    if (rule == rules_.rend()) return workstation_.decide(request);
+    if (rule == rules_.rend()) return workstation_.decide(request, client);
 
     // Held apart from the rules, which the script may change.
     const std::shared_ptr<Script> script = rule->script;
     Action scripted = (*script)(request);
     if (scripted.substitute || scripted.needsRoundTrip) return scripted;
-    return followedBy(workstation_.decide(request), std::move(scripted.answer));
+    return followedBy(workstation_.decide(request, client), std::move(scripted.answer));
 }
 
 }  // namespace qor::standin

@@ -67,8 +67,8 @@ private:
 
     void serve();
     void acceptClient();
-    Action decide(Connection& connection, const WireRequest& request);
-    Action applyScripts(const WireRequest& request);
+    Action decide(const WireRequest& request, ClientMemory& client);
+    Action applyScripts(const WireRequest& request, ClientMemory& client);
     void notifyWindowMoved();
     void addRule(std::function<bool(const WireRequest&)> matches, Script script);
     bool isGlx(const WireRequest& request) const;

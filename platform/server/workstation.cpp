@@ -71,8 +71,8 @@ std::string Workstation::xVendor() const {
     return kVendorPrefix + std::to_string(options_.screens) + " " + realServerName_;
 }
 
-Action Workstation::decide(const WireRequest& request) {
-    if (request.majorOpcode() == glx_.majorOpcode) return decideGlx(request);
+Action Workstation::decide(const WireRequest& request, ClientMemory& client) const {
+    if (request.majorOpcode() == glx_.majorOpcode) return decideGlx(request, client);
     if (request.majorOpcode() == panoramiX_.majorOpcode) return decidePanoramiX(request);
     return decideCore(request);
 }
@@ -130,7 +130,7 @@ Action Workstation::decidePanoramiX(const WireRequest& request) const {
     }
 }
 
-Action Workstation::decideGlx(const WireRequest& request) {
+Action Workstation::decideGlx(const WireRequest& request, ClientMemory& client) const {
     switch (request.minorOpcode()) {
         case glx::kQueryVersion:
             return Action::reply(
@@ -149,30 +149,31 @@ Action Workstation::decideGlx(const WireRequest& request) {
         case glx::kCreateContext:
         case glx::kCreateNewContext: return onRealScreen(request, argument(2));
         case glx::kCreateGLXPixmap:
-        case glx::kCreatePixmap: return createPixmap(request, argument(0));
-        case glx::kGetDrawableAttributes: return drawableAttributes(request, argument(0));
+        case glx::kCreatePixmap: return createPixmap(request, argument(0), client);
+        case glx::kGetDrawableAttributes: return drawableAttributes(request, argument(0), client);
         case glx::kVendorPrivate:
-        case glx::kVendorPrivateWithReply: return decideVendorPrivate(request);
+        case glx::kVendorPrivateWithReply: return decideVendorPrivate(request, client);
         default: return Action::forward();
     }
 }
 
-Action Workstation::decideVendorPrivate(const WireRequest& request) {
+Action Workstation::decideVendorPrivate(const WireRequest& request, ClientMemory& client) const {
     switch (request.vendorCode()) {
         case glx::kGetFBConfigsSGIX: return onRealScreen(request, vendorArgument(0));
         case glx::kCreateContextWithConfigSGIX:
             return acknowledged(request, onRealScreen(request, vendorArgument(2)));
         case glx::kCreateGLXPixmapWithConfigSGIX:
-            return acknowledged(request, createPixmap(request, vendorArgument(0)));
+            return acknowledged(request, createPixmap(request, vendorArgument(0), client));
         case glx::kCreateGLXPbufferSGIX:
             return acknowledged(request, onRealScreen(request, vendorArgument(0)));
         case glx::kDestroyGLXPbufferSGIX: return acknowledged(request, Action::forward());
-        case glx::kGetDrawableAttributesSGIX: return drawableAttributes(request, vendorArgument(0));
-        default: return options_.isQor() ? decideQor(request) : Action::forward();
+        case glx::kGetDrawableAttributesSGIX:
+            return drawableAttributes(request, vendorArgument(0), client);
+        default: return options_.isQor() ? decideQor(request, client) : Action::forward();
     }
 }
 
-Action Workstation::decideQor(const WireRequest& request) {
+Action Workstation::decideQor(const WireRequest& request, ClientMemory& client) const {
     switch (request.vendorCode()) {
         case glx::kDirectWaitX:  // Without a reply the same code asks the server to exit.
             return request.minorOpcode() == glx::kVendorPrivate ? Action::swallow()
@@ -180,15 +181,15 @@ Action Workstation::decideQor(const WireRequest& request) {
         case glx::kGlyphs: return answerGlyphRequest(server_.get(), request);
         case glx::kTransparentIndex:
             return Action::reply(WireBytes().u32(false));  // no overlays here
-        case glx::kScreenDrawables: return screenDrawables(request);
+        case glx::kScreenDrawables: client.followsWindows = true; return screenDrawables(request);
         case glx::kVideoResize:
-            videoResizeFactors_[request.at(vendorArgument(0))] =
+            client.videoResizeFactors[request.at(vendorArgument(0))] =
                 request.at<float>(vendorArgument(1));
             return Action::swallow();
         case glx::kGetVideoResize: {
-            const auto factor = videoResizeFactors_.find(request.at(vendorArgument(0)));
+            const auto factor = client.videoResizeFactors.find(request.at(vendorArgument(0)));
             return Action::reply(
-                WireBytes().f32(factor == videoResizeFactors_.end() ? 1 : factor->second));
+                WireBytes().f32(factor == client.videoResizeFactors.end() ? 1 : factor->second));
         }
         case glx::kSendEvent: return Action::swallow();
         default: return Action::forward();
@@ -218,11 +219,13 @@ Action Workstation::screenDrawables(const WireRequest& request) const {
     return Action::reply(words.slice(0, kReplyFieldsSize), words.from(kReplyFieldsSize));
 }
 
-Action Workstation::drawableAttributes(const WireRequest& request, size_t drawableOffset) const {
+Action Workstation::drawableAttributes(const WireRequest& request, size_t drawableOffset,
+                                       const ClientMemory& client) const {
     const int screen = screenOfDrawable(request.at(drawableOffset));
     if (screen >= options_.screens) return Action::forward();
     XID drawable = realDrawable(request.at(drawableOffset));
-    if (glxPixmapOfPixmap_.contains(drawable)) drawable = glxPixmapOfPixmap_.at(drawable);
+    if (client.glxPixmapOfPixmap.contains(drawable))
+        drawable = client.glxPixmapOfPixmap.at(drawable);
 
     Action action = Action::rewrite([screen](WireBytes& reply) {
         for (size_t pair = kPacketSize; pair + 8 <= reply.size(); pair += 8) {
@@ -238,9 +241,10 @@ Action Workstation::onRealScreen(const WireRequest& request, size_t screenOffset
     return isOurs ? substituteWord(request, screenOffset, 0) : Action::forward();
 }
 
-Action Workstation::createPixmap(const WireRequest& request, size_t screenOffset) {
+Action Workstation::createPixmap(const WireRequest& request, size_t screenOffset,
+                                 ClientMemory& client) const {
     // In all three forms the screen is followed by the format, the X pixmap and the GLX pixmap.
-    glxPixmapOfPixmap_[request.at(screenOffset + 8)] = request.at(screenOffset + 12);
+    client.glxPixmapOfPixmap[request.at(screenOffset + 8)] = request.at(screenOffset + 12);
     return onRealScreen(request, screenOffset);
 }
 

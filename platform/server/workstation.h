@@ -1,10 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <map>
 #include <string>
 
 #include "server/action.h"
+#include "server/client_memory.h"
 #include "server/stand_in_display.h"
 #include "server/stand_in_options.h"
 #include "server/xcb_handles.h"
@@ -19,7 +19,7 @@ public:
     Workstation(const std::string& realServerName, StandInOptions options,
                 std::function<void()> onWindowMoved);
 
-    Action decide(const WireRequest& request);
+    Action decide(const WireRequest& request, ClientMemory& client) const;
 
     const StandInOptions& options() const { return options_; }
     const ExtensionCodes& glxCodes() const { return glx_; }
@@ -31,16 +31,18 @@ public:
 private:
     Action decideCore(const WireRequest& request) const;
     Action decidePanoramiX(const WireRequest& request) const;
-    Action decideGlx(const WireRequest& request);
-    Action decideVendorPrivate(const WireRequest& request);
-    Action decideQor(const WireRequest& request);
+    Action decideGlx(const WireRequest& request, ClientMemory& client) const;
+    Action decideVendorPrivate(const WireRequest& request, ClientMemory& client) const;
+    Action decideQor(const WireRequest& request, ClientMemory& client) const;
 
     Action serverString(const WireRequest& request) const;
     Action screenDrawables(const WireRequest& request) const;
-    Action drawableAttributes(const WireRequest& request, size_t drawableOffset) const;
+    Action drawableAttributes(const WireRequest& request, size_t drawableOffset,
+                              const ClientMemory& client) const;
     /// Sends a request for any of our screens to the real server's only one.
     Action onRealScreen(const WireRequest& request, size_t screenOffset) const;
-    Action createPixmap(const WireRequest& request, size_t screenOffset);
+    Action createPixmap(const WireRequest& request, size_t screenOffset,
+                        ClientMemory& client) const;
 
     std::string realServerName_;
     StandInOptions options_;
@@ -49,9 +51,6 @@ private:
     ExtensionCodes glx_;
     ExtensionCodes panoramiX_;
     StandInDisplay layout_{};
-    std::map<XID, float> videoResizeFactors_;
-    /// Direct contexts ask for a GLX pixmap's attributes by the ID of its X pixmap.
-    std::map<XID, XID> glxPixmapOfPixmap_;
 };
 
 }  // namespace qor::standin

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <X11/X.h>
+
+#include <map>
+
+namespace qor::standin {
+
+/// What the stand-in remembers of one client. It goes with the connection, because the next client
+/// gets the same resource IDs.
+struct ClientMemory {
+    /// The client has asked for per-screen drawables, so it wants to hear of windows that move.
+    bool followsWindows = false;
+    std::map<XID, float> videoResizeFactors;
+    /// Direct contexts ask for a GLX pixmap's attributes by the ID of its X pixmap.
+    std::map<XID, XID> glxPixmapOfPixmap;
+};
+
+}  // namespace qor::standin
