@@ -22,6 +22,9 @@ struct ImageShape {
     std::optional<GLsizei> depth = std::nullopt;
 };
 
+/// The height of a one-dimensional image.
+inline constexpr GLsizei kOneRow = 1;
+
 inline constexpr ImageShape kStippleShape{32, 32, GL_COLOR_INDEX, GL_BITMAP};
 inline constexpr std::size_t kStippleSize = 32 * 32 / 8;
 

@@ -1,0 +1,27 @@
+#include "indirect/pixels/image_checks.h"
+
+#include "context/client_context.h"
+#include "indirect/pixels/pixel_format.h"
+
+namespace qor {
+namespace {
+
+bool isPublished(GLenum format, GLenum type) {
+    if (type == GL_BITMAP) return format == GL_COLOR_INDEX || format == GL_STENCIL_INDEX;
+    return componentsOf(format) > 0 && !isVendorFormat(format) &&
+           PixelSize(format, type).size() > 0;
+}
+
+GLenum errorOf(const ImageShape& shape) {
+    if (shape.width < 0 || shape.height < 0 || shape.depth.value_or(0) < 0) return GL_INVALID_VALUE;
+    return isPublished(shape.format, shape.type) ? GL_NO_ERROR : GL_INVALID_ENUM;
+}
+
+}  // namespace
+
+bool serverAccepts(OglContext* gc, const ImageShape& shape) {
+    if (recordOf(gc).server.isQor) return true;
+    return recordError(*gc->clientState, errorOf(shape)) == GL_NO_ERROR;
+}
+
+}  // namespace qor

@@ -1,0 +1,19 @@
+// Which images a server can be told about. A Qor server answers a bad size, format or type with
+// the GL error. Other servers compute the image's length first, and fail with an X error that ends
+// the program, so the client has to raise the GL error in their place.
+#pragma once
+
+#include "glcore/ogl_context.h"
+#include "indirect/pixels/image_layout.h"
+
+namespace qor {
+
+/// False when the call must not reach the server. The GL error has been recorded then.
+[[nodiscard]] bool serverAccepts(OglContext* gc, const ImageShape& shape);
+
+/// The same for a query whose dimensions only the server knows.
+[[nodiscard]] inline bool serverAccepts(OglContext* gc, GLenum format, GLenum type) {
+    return serverAccepts(gc, {0, 0, format, type});
+}
+
+}  // namespace qor

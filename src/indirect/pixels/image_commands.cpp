@@ -1,0 +1,132 @@
+#include <cstring>
+
+#include "indirect/data_sizes.h"
+#include "indirect/pixels/image_checks.h"
+#include "indirect/pixels/image_transport.h"
+#include "indirect/pixels/pixel_encoders.h"
+#include "indirect/pixels/pixel_packing.h"
+#include "indirect/pixels/sample_count.h"
+#include "indirect/variable_command.h"
+
+namespace qor {
+namespace {
+
+constexpr RenderOpcode kBitmap = 5;
+constexpr RenderOpcode kPolygonStipple = 102;
+constexpr RenderOpcode kDrawPixels = 173;
+constexpr RenderOpcode kColorSubTable = 195;
+constexpr RenderOpcode kColorTable = 2053;
+constexpr RenderOpcode kConvolutionFilter1D = 4101;
+constexpr RenderOpcode kConvolutionFilter2D = 4102;
+constexpr RenderOpcode kSeparableFilter2D = 4109;
+constexpr RenderOpcode kWriteSamplesQOR = 16410;
+
+void cglxiBitmap(OglContext* gc, GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig,
+                 GLfloat xmove, GLfloat ymove, const GLubyte* bitmap) {
+    sendImage(gc, kBitmap, {{width, height, GL_COLOR_INDEX, GL_BITMAP}, bitmap},
+              commandFields(PixelHeader{}, width, height, xorig, yorig, xmove, ymove));
+}
+
+void cglxiPolygonStipple(OglContext* gc, const GLubyte* mask) {
+    sendImage(gc, kPolygonStipple, {kStippleShape, mask}, commandFields(PixelHeader{}));
+}
+
+void cglxiDrawPixels(OglContext* gc, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                     const void* pixels) {
+    sendImage(gc, kDrawPixels, {{width, height, format, type}, pixels},
+              commandFields(PixelHeader{}, width, height, format, type));
+}
+
+/// A Qor server wants an image for its real tables only; others for all that is not a proxy.
+Payload colorTablePayload(const OglContext* gc, GLenum target) {
+    const bool isTable = target == GL_COLOR_TABLE || target == GL_POST_CONVOLUTION_COLOR_TABLE ||
+                         target == GL_POST_COLOR_MATRIX_COLOR_TABLE ||
+                         target == GL_TEXTURE_COLOR_TABLE_SGI;
+    return isTable || !recordOf(gc).server.isQor ? Payload::Pixels : Payload::Nothing;
+}
+
+void cglxiColorTable(OglContext* gc, GLenum target, GLenum internalformat, GLsizei width,
+                     GLenum format, GLenum type, const void* table) {
+    sendImage(gc, kColorTable,
+              {{width, kOneRow, format, type}, table, target, colorTablePayload(gc, target)},
+              commandFields(PixelHeader{}, target, internalformat, width, format, type));
+}
+
+void cglxiColorSubTable(OglContext* gc, GLenum target, GLsizei start, GLsizei count, GLenum format,
+                        GLenum type, const void* data) {
+    sendImage(gc, kColorSubTable,
+              {{count, kOneRow, format, type}, data, target, colorTablePayload(gc, target)},
+              commandFields(PixelHeader{}, target, start, count, format, type));
+}
+
+void cglxiConvolutionFilter1D(OglContext* gc, GLenum target, GLenum internalformat, GLsizei width,
+                              GLenum format, GLenum type, const void* image) {
+    sendImage(
+        gc, kConvolutionFilter1D, {{width, kOneRow, format, type}, image, target},
+        commandFields(PixelHeader{}, target, internalformat, width, kUnusedField, format, type));
+}
+
+void cglxiConvolutionFilter2D(OglContext* gc, GLenum target, GLenum internalformat, GLsizei width,
+                              GLsizei height, GLenum format, GLenum type, const void* image) {
+    sendImage(gc, kConvolutionFilter2D, {{width, height, format, type}, image, target},
+              commandFields(PixelHeader{}, target, internalformat, width, height, format, type));
+}
+
+/// Packs an image at the start of `area`, and zeroes the rest of it.
+void fillArea(const OglContext* gc, const ImageShape& shape, const void* pixels,
+              WritableBytes area) {
+    const WritableBytes rest = area.subspan(pvglImageSize(shape).value());
+    pvglFillImage(gc->clientState->unpackStore, shape, pixels, area.data());
+    std::memset(rest.data(), 0, rest.size());
+}
+
+void cglxiSeparableFilter2D(OglContext* gc, GLenum target, GLenum internalformat, GLsizei width,
+                            GLsizei height, GLenum format, GLenum type, const void* row,
+                            const void* column) {
+    if (!serverAccepts(gc, {width, height, format, type})) return;
+    const ImageShape rowShape{width, kOneRow, format, type};
+    const ImageShape columnShape{height, kOneRow, format, type};
+    const std::size_t rowSize = padded(pvglImageSize(rowShape).value());
+    const std::size_t columnSize = padded(pvglImageSize(columnShape).value());
+    if ((rowSize > 0 && !row) || (columnSize > 0 && !column)) {
+        recordError(*gc->clientState, GL_INVALID_VALUE);
+        return;
+    }
+    const auto packBoth = [&](std::byte* to) {
+        fillArea(gc, rowShape, row, {to, rowSize});
+        fillArea(gc, columnShape, column, {to + rowSize, columnSize});
+    };
+    sendVariableCommand(
+        gc, kSeparableFilter2D,
+        commandFields(PixelHeader{}, target, internalformat, width, height, format, type),
+        CommandData::writtenBy(rowSize + columnSize, packBoth));
+}
+
+/// The command has room for a value per sample. The caller's image has one per pixel.
+void cglxiWriteSamplesQOR(OglContext* gc, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                          const void* pixels) {
+    const ImageShape shape{width, height, format, type};
+    if (!serverAccepts(gc, shape)) return;
+    const GLint samples = askSampleCount(gc);
+    const CheckedSize size = pvglWriteSamplesQOR_size(width, height, format, type, samples);
+    const auto pack = [&](std::byte* to) { fillArea(gc, shape, pixels, {to, size.value()}); };
+    sendVariableCommand(
+        gc, kWriteSamplesQOR, commandFields(PixelHeader{}, width, height, format, type, samples),
+        pixels ? CommandData::writtenBy(size, pack) : CommandData::at(nullptr, size));
+}
+
+}  // namespace
+
+void installImageCommands(ProcTable& table) {
+    table.Bitmap = cglxiBitmap;
+    table.PolygonStipple = cglxiPolygonStipple;
+    table.DrawPixels = cglxiDrawPixels;
+    table.ColorTable = cglxiColorTable;
+    table.ColorSubTable = cglxiColorSubTable;
+    table.ConvolutionFilter1D = cglxiConvolutionFilter1D;
+    table.ConvolutionFilter2D = cglxiConvolutionFilter2D;
+    table.SeparableFilter2D = cglxiSeparableFilter2D;
+    table.WriteSamplesQOR = cglxiWriteSamplesQOR;
+}
+
+}  // namespace qor

@@ -1,0 +1,66 @@
+#include "indirect/pixels/image_transport.h"
+
+#include "base/heap.h"
+#include "indirect/pixels/image_checks.h"
+#include "indirect/pixels/pixel_packing.h"
+#include "indirect/variable_command.h"
+
+namespace qor {
+namespace {
+
+bool isProxyTarget(GLenum target) {
+    switch (target) {
+        case GL_PROXY_TEXTURE_1D:
+        case GL_PROXY_TEXTURE_2D:
+        case GL_PROXY_TEXTURE_3D:
+        case GL_PROXY_TEXTURE_CUBE_MAP:
+        case GL_PROXY_TEXTURE_RECTANGLE_NV:
+        case GL_PROXY_HISTOGRAM:
+        case GL_PROXY_COLOR_TABLE:
+        case GL_PROXY_POST_CONVOLUTION_COLOR_TABLE:
+        case GL_PROXY_POST_COLOR_MATRIX_COLOR_TABLE:
+        case GL_PROXY_TEXTURE_COLOR_TABLE_SGI: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, Bytes fields) {
+    if (!serverAccepts(gc, image.shape)) return;
+    const PixelStoreMode& modes = gc->clientState->unpackStore;
+    const CheckedSize size = pvglImageSize(image.shape);
+    const auto pack = [&](std::byte* to) { pvglFillImage(modes, image.shape, image.pixels, to); };
+
+    const auto data = [&] {
+        if (image.payload == Payload::Nothing) return CommandData();
+        if (!recordOf(gc).server.isQor && isProxyTarget(image.target)) return CommandData();
+        if (image.payload == Payload::Zeros) return CommandData::zeros(size);
+        if (!image.pixels) return CommandData::at(nullptr, size);
+        const std::byte* tight = findTightImage(modes, image.shape, image.pixels);
+        return tight ? CommandData::at(tight, size) : CommandData::writtenBy(size, pack);
+    };
+    sendVariableCommand(gc, opcode, fields, data());
+}
+
+void receiveImage(OglContext* gc, Reply& reply, const ImageShape& shape,
+                  const PixelStoreMode& modes, void* pixels) {
+    const ImageLayout inReply(shape, kReplyModes);
+    const std::size_t size = inReply.extent().value();
+    if (size == 0 || size > reply.remaining()) return;
+
+    const ImageLayout inClient(shape, modes);
+    if (shape.type != GL_BITMAP && inReply.isContiguous() && inClient.isContiguous()) {
+        std::byte* first = static_cast<std::byte*>(pixels) + inClient.offsetOf(0, 0);
+        static_cast<void>(reply.read(WritableBytes(first, size)));
+        return;
+    }
+    const HeapPtr<std::byte[]> block = allocateBytes(size);
+    if (!block) {
+        recordError(*gc->clientState, GL_OUT_OF_MEMORY);
+    } else if (reply.read(WritableBytes(block.get(), size))) {
+        pvglEmptyImage(modes, shape, Bytes(block.get(), size), pixels);
+    }
+}
+
+}  // namespace qor

@@ -1,0 +1,63 @@
+// How an image travels: tight behind the fields of a render command, or in the data of a reply.
+#pragma once
+
+#include <cstdint>
+
+#include "indirect/pixels/image_layout.h"
+#include "indirect/render_command.h"
+#include "wire/reply.h"
+
+namespace qor {
+
+/// The first field of a command that carries an image. The client has applied the unpack modes
+/// already, so the header always says that the image is tight.
+struct PixelHeader {
+    uint8_t swapBytes = 0;
+    uint8_t lsbFirst = 0;
+    uint16_t reserved = 0;
+    uint32_t rowLength = 0;
+    uint32_t skipRows = 0;
+    uint32_t skipPixels = 0;
+    uint32_t alignment = kTightModes.alignment;
+};
+static_assert(sizeof(PixelHeader) == 20);
+
+struct PixelHeader3D {
+    uint8_t swapBytes = 0;
+    uint8_t lsbFirst = 0;
+    uint16_t reserved = 0;
+    uint32_t rowLength = 0;
+    uint32_t imageHeight = 0;
+    uint32_t imageDepth = 0;
+    uint32_t skipRows = 0;
+    uint32_t skipImages = 0;
+    uint32_t skipVolumes = 0;
+    uint32_t skipPixels = 0;
+    uint32_t alignment = kTightModes.alignment;
+};
+static_assert(sizeof(PixelHeader3D) == 36);
+
+/// A field that the protocol reserves, or that belongs to a dimension which the image lacks.
+inline constexpr uint32_t kUnusedField = 0;
+
+/// What follows the fields of an image command.
+enum class Payload { Pixels, Zeros, Nothing };
+
+struct OutgoingImage {
+    ImageShape shape;
+    const void* pixels;
+    /// Toward servers other than Qor's, a proxy target means Payload::Nothing in every command.
+    GLenum target = GL_NONE;
+    Payload payload = Payload::Pixels;
+};
+
+/// Sends `fields` and the image, packed under the context's unpack modes. Fails as
+/// serverAccepts() and sendVariableCommand() do.
+void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, Bytes fields);
+
+/// Takes the next image out of `reply`, up to its last pixel, and stores it under `modes`. Stores
+/// nothing when the reply is too short, or when memory runs out (GL_OUT_OF_MEMORY is recorded).
+void receiveImage(OglContext* gc, Reply& reply, const ImageShape& shape,
+                  const PixelStoreMode& modes, void* pixels);
+
+}  // namespace qor
