@@ -52,7 +52,7 @@ struct StringCache {
     char* version;
     char* extensions;
     char* applicationExtensions;  ///< A copy, because applications like to cut it into tokens.
-    char* deviceGeomVersion;
+    char* geomServerInfo;
     char* geomVersion;
 };
 

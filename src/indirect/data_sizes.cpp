@@ -7,9 +7,7 @@ namespace qor {
 namespace {
 
 /// The types of OpenGL 1.0, which had no doubles in client memory.
-std::size_t elementSize(GLenum type) {
-    return type >= GL_BYTE && type <= GL_FLOAT ? pvglTypeSize(type) : 0;
-}
+std::size_t elementSize(GLenum type) { return type == GL_DOUBLE ? 0 : componentSizeOf(type); }
 
 std::size_t listNameSize(GLenum type) {
     switch (type) {

@@ -6,22 +6,14 @@
 #include <cstddef>
 
 #include "base/checked_size.h"
+#include "state/client_arrays.h"
 
 namespace qor {
 
 /// The bytes of one value of a plain GL data type, or -1 for any other type.
 constexpr GLint pvglTypeSize(GLenum type) {
-    switch (type) {
-        case GL_BYTE:
-        case GL_UNSIGNED_BYTE: return 1;
-        case GL_SHORT:
-        case GL_UNSIGNED_SHORT: return 2;
-        case GL_INT:
-        case GL_UNSIGNED_INT:
-        case GL_FLOAT: return 4;
-        case GL_DOUBLE: return 8;
-        default: return -1;
-    }
+    const std::size_t size = componentSizeOf(type);
+    return size ? static_cast<GLint>(size) : -1;
 }
 
 /// 0 for a negative `n`, and for a type that list names can't have.

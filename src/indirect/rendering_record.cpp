@@ -5,13 +5,14 @@
 
 #include "base/heap.h"
 #include "indirect/map_buffer_table.h"
+#include "state/compressed_geometry.h"
 
 namespace qor {
 namespace {
 
 void freeStrings(const StringCache& cache) {
     for (char* string : {cache.vendor, cache.renderer, cache.version, cache.extensions,
-                         cache.applicationExtensions, cache.deviceGeomVersion, cache.geomVersion}) {
+                         cache.applicationExtensions, cache.geomServerInfo, cache.geomVersion}) {
         std::free(string);
     }
 }
@@ -27,6 +28,8 @@ void freeMappedBuffers(MapBufferTable* table) {
 bool createRenderingRecord(GlxClientContext& context, ClientState& clientState) {
     HeapPtr<OglContext> gc = allocate<OglContext>();
     if (!gc) return false;
+    gc->compressedGeomState = glxcommonInitCompressedGeomState();
+    if (!gc->compressedGeomState) return false;
     gc->glxContext = &context;
     gc->clientState = &clientState;
     context.renderContext = gc.release();
@@ -37,6 +40,7 @@ void destroyRenderingRecord(GlxClientContext& context) {
     freeStrings(std::exchange(context.strings, {}));
     freeMappedBuffers(std::exchange(context.mapBufferTable, nullptr));
     const HeapPtr<OglContext> gc(std::exchange(context.renderContext, nullptr));
+    if (gc) glxcommonFreeCompressedGeomState(gc->compressedGeomState);
 }
 
 }  // namespace qor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "indirect/unsized_call.h"
 #include "wire/render_buffer.h"
 
 namespace qor {
@@ -42,25 +43,31 @@ uint32_t askResult(OglContext* gc, SingleOpcode opcode, Words arguments) {
     return request.awaitReply().fields<SingleReply>().result;
 }
 
+bool canSendNames(OglContext* gc, GLsizei n, const GLuint* names) {
+    if (!recordOf(gc).currentDisplay) return false;
+    if (n < 0) {
+        static_cast<void>(refuseUnsizedCall(gc, GL_INVALID_VALUE));
+        return false;
+    }
+    if (n > 0 && !names) {
+        recordError(*gc->clientState, GL_INVALID_VALUE);
+        return false;
+    }
+    return true;
+}
+
 void generateNames(OglContext* gc, SingleOpcode opcode, GLsizei n, GLuint* names) {
+    if (n < 0 && refuseUnsizedCall(gc, GL_INVALID_VALUE)) return;
     SingleRequest request(gc, opcode, {n});
     Reply reply = request.awaitReply();
     if (n > 0) static_cast<void>(reply.read(writableBytesAt(names, n * sizeof(GLuint))));
 }
 
 void deleteNames(OglContext* gc, SingleOpcode opcode, GLsizei n, const GLuint* names) {
-    if (n < 0 || !recordOf(gc).currentDisplay) return;
-    if (n > 0 && !names) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
-        return;
-    }
-    const std::size_t batchSize = SingleRequest::maxDataSize(gc, 1) / sizeof(GLuint);
-    std::span<const GLuint> rest(names, n);
-    do {
-        const auto batch = rest.first(std::min(rest.size(), batchSize));
+    forEachNameBatch(gc, n, names, [&](Names batch) {
         sendSingle(gc, opcode, {batch.size()}, std::as_bytes(batch));
-        rest = rest.subspan(batch.size());
-    } while (!rest.empty());
+        return true;
+    });
 }
 
 }  // namespace qor

@@ -1,9 +1,11 @@
 // GL commands that travel outside the render stream, each as a request of its own.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "base/bytes.h"
 #include "context/client_context.h"
@@ -30,6 +32,8 @@ constexpr SingleOpcode vendorPrivate(uint32_t code) { return {GlxRequest::Vendor
 constexpr SingleOpcode vendorPrivateWithReply(uint32_t code) {
     return {GlxRequest::VendorPrivateWithReply, code};
 }
+
+inline constexpr SingleOpcode kGetIntegerv = single(117);
 
 /// A query of the imaging subset: a single since GLX 1.3, an extension's request before.
 inline SingleOpcode imagingQuery(const OglContext* gc, uint8_t opcode, uint32_t vendorCode) {
@@ -90,17 +94,37 @@ std::size_t askValues(OglContext* gc, SingleOpcode opcode, Words arguments, T* v
 
 /// The server's value of a state variable that is one integer, or 0 when it gives none.
 inline GLint askInteger(OglContext* gc, GLenum pname) {
-    constexpr SingleOpcode kGetIntegerv = single(117);
     GLint value = 0;
     askValues(gc, kGetIntegerv, {pname}, &value, 1);
     return value;
 }
 
+using Names = std::span<const GLuint>;
+
+/// Whether the context is current and the application's list of names is one. Records the
+/// error.
+bool canSendNames(OglContext* gc, GLsizei n, const GLuint* names);
+
+/// Cuts a list of names into batches that each fit a request behind their count, and hands them
+/// to `send` for as long as it returns true. An empty list is one batch. Returns whether all
+/// went.
+template <typename Send>
+bool forEachNameBatch(OglContext* gc, GLsizei n, const GLuint* names, const Send& send) {
+    if (!canSendNames(gc, n, names)) return false;
+    const std::size_t batchSize = SingleRequest::maxDataSize(gc, 1) / sizeof(GLuint);
+    Names rest(names, n);
+    do {
+        const Names batch = rest.first(std::min(rest.size(), batchSize));
+        if (!send(batch)) return false;
+        rest = rest.subspan(batch.size());
+    } while (!rest.empty());
+    return true;
+}
+
 /// The commands of the form glGen*(n, names). A reply without all `n` names stores none.
 void generateNames(OglContext* gc, SingleOpcode opcode, GLsizei n, GLuint* names);
 
-/// The commands of the form glDelete*(n, names). A list that is too long for one request takes
-/// several. A negative `n` is ignored, and NULL for names records GL_INVALID_VALUE.
+/// The commands of the form glDelete*(n, names). Nothing is sent for a negative `n`.
 void deleteNames(OglContext* gc, SingleOpcode opcode, GLsizei n, const GLuint* names);
 
 }  // namespace qor
