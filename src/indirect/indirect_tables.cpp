@@ -2,7 +2,9 @@
 
 #include "dispatch/noop_tables.h"
 #include "indirect/arrays/array_commands.h"
+#include "indirect/commands/commands.h"
 #include "indirect/pixels/pixel_encoders.h"
+#include "indirect/queries/queries.h"
 
 namespace qor {
 
@@ -11,12 +13,23 @@ constinit PrimTable __glIndirectPrimTable{};
 
 void init_IndirectTable(ProcTable& table) {
     table = __glNoopProcTable;
+    installGeometryCommands(table);
+    installStateCommands(table);
+    installImagingCommands(table);
+    installCompressedGeometry(table);
+    installClientCommands(table);
+    installObjectRequests(table);
+    installParameterQueries(table);
+    installStateQueries(table);
+    installRenderModes(table);
     installArrayCommands(table);
     installPixelEncoders(table);
 }
 
 void init_IndirectPrimTable(PrimTable& table) {
     table = __glNoopPrimTable;
+    installVertexCommands(table);
+    installVertexCombinations(table);
     installArrayCommands(table);
     installPixelEncoders(table);
 }

@@ -1,0 +1,29 @@
+// Commands that end in the client.
+
+#include "context/client_context.h"
+#include "indirect/commands/commands.h"
+#include "state/attrib_stack.h"
+
+namespace qor {
+namespace {
+
+void cglxiPushClientAttrib(OglContext* gc, GLbitfield mask) {
+    ClientState& state = *gc->clientState;
+    recordError(state, glxcommonPushClientAttrib(state, mask));
+}
+
+void cglxiPopClientAttrib(OglContext* gc) {
+    ClientState& state = *gc->clientState;
+    if (!glxcommonPopClientAttrib(state)) recordError(state, GL_STACK_UNDERFLOW);
+}
+
+}  // namespace
+
+void installClientCommands(ProcTable& table) {
+    table.PushClientAttrib = cglxiPushClientAttrib;
+    table.PopClientAttrib = cglxiPopClientAttrib;
+    table.LockArraysEXT = sendNothing;
+    table.UnlockArraysEXT = sendNothing;
+}
+
+}  // namespace qor

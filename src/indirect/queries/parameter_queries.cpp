@@ -1,0 +1,88 @@
+#include "indirect/parameter_counts.h"
+#include "indirect/queries/forms.h"
+#include "indirect/queries/queries.h"
+
+namespace qor {
+namespace {
+
+template <uint8_t Opcode>
+void cglxiGetClipPlane(OglContext* gc, GLenum plane, GLdouble* equation) {
+    const WritableBytes coefficients = std::as_writable_bytes(std::span(equation, 4));
+    SingleRequest request(gc, single(Opcode), {plane});
+    Reply reply = request.awaitReply();
+    if (reply.remaining() == coefficients.size()) static_cast<void>(reply.read(coefficients));
+}
+
+template <uint8_t Opcode, typename T>
+void cglxiGetMap(OglContext* gc, GLenum target, GLenum query, T* values) {
+    askValues(gc, single(Opcode), {target, query}, values, kAnyCount);
+}
+
+template <uint8_t Opcode, typename T>
+void cglxiGetPixelMap(OglContext* gc, GLenum map, T* values) {
+    askValues(gc, single(Opcode), {map}, values, kAnyCount);
+}
+
+template <uint8_t Opcode, typename T>
+void cglxiGetTexLevelParameter(OglContext* gc, GLenum target, GLint level, GLenum pname,
+                               T* values) {
+    askValues(gc, single(Opcode), {target, level, pname}, values, kMaxQueryValues);
+}
+
+template <uint8_t Opcode, uint32_t Code, auto& Count = unknownCount, typename T>
+void getImagingParameter(OglContext* gc, GLenum target, GLenum pname, T* values) {
+    askValues(gc, imagingQuery(gc, Opcode, Code), {target, pname}, values,
+              capacityFor(Count(pname)));
+}
+
+/// The value is in the reply's header, whatever count the reply gives.
+template <uint32_t Code, typename T>
+void cglxiGetPixelTransformParameter(OglContext* gc, GLenum target, GLenum pname, T* value) {
+    SingleRequest request(gc, vendorPrivateWithReply(Code), {target, pname});
+    const auto fields = request.awaitReply().fields<SingleReply>();
+    if (fields.count > 0) *value = load<T>(fields.values);
+}
+
+/// Each row has the single's opcode, then the vendor code for servers before GLX 1.3.
+void installImagingQueries(ProcTable& table) {
+    table.GetColorTableParameterfv =
+        getImagingParameter<148, 4099, pvglColorTableParameterfvSGI_size>;
+    table.GetColorTableParameteriv =
+        getImagingParameter<149, 4100, pvglColorTableParameterivSGI_size>;
+    table.GetConvolutionParameterfv = getImagingParameter<151, 2, pvglConvolutionParameterfv_size>;
+    table.GetConvolutionParameteriv = getImagingParameter<152, 3, pvglConvolutionParameteriv_size>;
+    table.GetHistogramParameterfv = getImagingParameter<155, 6>;
+    table.GetHistogramParameteriv = getImagingParameter<156, 7>;
+    table.GetMinmaxParameterfv = getImagingParameter<158, 9>;
+    table.GetMinmaxParameteriv = getImagingParameter<159, 10>;
+}
+
+}  // namespace
+
+void installParameterQueries(ProcTable& table) {
+    table.GetClipPlane = cglxiGetClipPlane<113>;
+    table.GetLightfv = getParameter<118, pvglLightfv_size>;
+    table.GetLightiv = getParameter<119, pvglLightiv_size>;
+    table.GetMapdv = cglxiGetMap<120>;
+    table.GetMapfv = cglxiGetMap<121>;
+    table.GetMapiv = cglxiGetMap<122>;
+    table.GetMaterialfv = getParameter<123, pvglMaterialfv_size>;
+    table.GetMaterialiv = getParameter<124, pvglMaterialiv_size>;
+    table.GetPixelMapfv = cglxiGetPixelMap<125>;
+    table.GetPixelMapuiv = cglxiGetPixelMap<126>;
+    table.GetPixelMapusv = cglxiGetPixelMap<127>;
+    table.GetTexEnvfv = getParameter<130, pvglTexEnvfv_size>;
+    table.GetTexEnviv = getParameter<131, pvglTexEnviv_size>;
+    table.GetTexGendv = getParameter<132, pvglTexGendv_size>;
+    table.GetTexGenfv = getParameter<133, pvglTexGenfv_size>;
+    table.GetTexGeniv = getParameter<134, pvglTexGeniv_size>;
+    table.GetTexParameterfv = getParameter<136, pvglTexParameterfv_size>;
+    table.GetTexParameteriv = getParameter<137, pvglTexParameteriv_size>;
+    table.GetTexLevelParameterfv = cglxiGetTexLevelParameter<138>;
+    table.GetTexLevelParameteriv = cglxiGetTexLevelParameter<139>;
+    table.GetPixelTransformParameterfvEXT = cglxiGetPixelTransformParameter<0x803>;
+    table.GetPixelTransformParameterivEXT = cglxiGetPixelTransformParameter<0x804>;
+    installImagingQueries(table);
+}
+
+}  // namespace qor

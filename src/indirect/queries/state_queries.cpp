@@ -1,0 +1,117 @@
+#include <algorithm>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include "indirect/matrix.h"
+#include "indirect/queries/client_values.h"
+#include "indirect/queries/forms.h"
+#include "indirect/queries/geometry_values.h"
+#include "indirect/queries/queries.h"
+#include "indirect/queries/strings.h"
+
+namespace qor {
+namespace {
+
+constexpr SingleOpcode kGetBooleanv = single(112);
+constexpr SingleOpcode kGetDoublev = single(114);
+constexpr SingleOpcode kGetError = single(115);
+constexpr SingleOpcode kGetFloatv = single(116);
+constexpr SingleOpcode kIsEnabled = single(140);
+
+template <typename T>
+T convertedTo(GLint value) {
+    return static_cast<T>(std::is_same_v<T, GLboolean> ? value != 0 : value);
+}
+
+std::optional<GLenum> matrixTransposedBy(GLenum pname) {
+    switch (pname) {
+        case GL_TRANSPOSE_MODELVIEW_MATRIX: return GL_MODELVIEW_MATRIX;
+        case GL_TRANSPOSE_PROJECTION_MATRIX: return GL_PROJECTION_MATRIX;
+        case GL_TRANSPOSE_TEXTURE_MATRIX: return GL_TEXTURE_MATRIX;
+        case GL_TRANSPOSE_COLOR_MATRIX: return GL_COLOR_MATRIX;
+        default: return std::nullopt;
+    }
+}
+
+std::size_t capacityOf(GLenum pname) {
+    switch (pname) {
+        case GL_COMPRESSED_TEXTURE_FORMATS:
+        case GL_COMPRESSED_GEOM_FORMATS_QORX:
+        case GL_COMPRESSED_GEOM_ATTRIBUTES_QORX: return kAnyCount;
+        default: return kMaxQueryValues;
+    }
+}
+
+/// The client's value for a pname that the server knows too, but not the value of.
+template <typename T>
+std::optional<GLint> overridingValue(const ClientState& state, GLenum pname) {
+    if (auto value = clientValue(state, pname)) return value;
+    if (std::is_same_v<T, GLint>) return arrayBufferBinding(state.clientArrays, pname);
+    return std::nullopt;
+}
+
+template <typename T>
+void askServer(OglContext* gc, SingleOpcode opcode, GLenum pname, T* values) {
+    if (const auto plainPname = matrixTransposedBy(pname)) {
+        T matrix[kMatrixSize];
+        if (askValues(gc, opcode, {*plainPname}, matrix, kMatrixSize) != kMatrixSize) return;
+        std::ranges::copy(transposed(matrix), values);
+    } else if (const auto value = overridingValue<T>(*gc->clientState, pname)) {
+        // The server still says whether the query is allowed now.
+        if (askValues(gc, opcode, {pname}, values, 1) > 0) *values = convertedTo<T>(*value);
+    } else {
+        askValues(gc, opcode, {pname}, values, capacityOf(pname));
+    }
+}
+
+template <const SingleOpcode& Opcode, typename T>
+void cglxiGet(OglContext* gc, GLenum pname, T* values) {
+    const ClientState& state = *gc->clientState;
+    if (pname == GL_CLIENT_ATTRIB_STACK_DEPTH) {
+        *values = convertedTo<T>(static_cast<GLint>(state.clientAttribStack.depth));
+    } else if (const auto enabled = arrayEnabled(state.clientArrays, pname)) {
+        *values = *enabled;
+    } else if (isClientGeometryPname(gc, pname)) {
+        getGeometryValues(gc, pname, values);
+    } else {
+        askServer(gc, Opcode, pname, values);
+    }
+}
+
+GLboolean cglxiIsEnabled(OglContext* gc, GLenum cap) {
+    if (!recordOf(gc).currentDisplay) return GL_FALSE;
+    if (const auto enabled = arrayEnabled(gc->clientState->clientArrays, cap)) return *enabled;
+    if (isClientGeometryPname(gc, cap)) return isGeometryFeatureEnabled(gc, cap);
+    return static_cast<GLboolean>(askResult(gc, kIsEnabled, {cap}));
+}
+
+void cglxiGetPointerv(OglContext* gc, GLenum pname, void** result) {
+    if (!recordOf(gc).currentDisplay) return;
+    if (const auto pointer = clientPointer(gc, pname)) {
+        *result = const_cast<void*>(*pointer);
+    } else {
+        recordError(*gc->clientState, GL_INVALID_ENUM);
+    }
+}
+
+/// An error that the client has found hides the server's until the next call.
+GLenum cglxiGetError(OglContext* gc) {
+    const GLenum error = std::exchange(gc->clientState->pendingError, GL_NO_ERROR);
+    return error != GL_NO_ERROR ? error : askResult(gc, kGetError, {});
+}
+
+}  // namespace
+
+void installStateQueries(ProcTable& table) {
+    table.GetBooleanv = cglxiGet<kGetBooleanv>;
+    table.GetIntegerv = cglxiGet<kGetIntegerv>;
+    table.GetFloatv = cglxiGet<kGetFloatv>;
+    table.GetDoublev = cglxiGet<kGetDoublev>;
+    table.IsEnabled = cglxiIsEnabled;
+    table.GetPointerv = cglxiGetPointerv;
+    table.GetError = cglxiGetError;
+    table.GetString = cglxiGetString;
+}
+
+}  // namespace qor
