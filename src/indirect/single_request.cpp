@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "indirect/unsized_call.h"
 #include "wire/render_buffer.h"
 
 namespace qor {
@@ -41,33 +40,6 @@ std::size_t readValues(Reply& reply, void* values, std::size_t valueSize, std::s
 uint32_t askResult(OglContext* gc, SingleOpcode opcode, Words arguments) {
     SingleRequest request(gc, opcode, arguments);
     return request.awaitReply().fields<SingleReply>().result;
-}
-
-bool canSendNames(OglContext* gc, GLsizei n, const GLuint* names) {
-    if (!recordOf(gc).currentDisplay) return false;
-    if (n < 0) {
-        static_cast<void>(refuseUnsizedCall(gc, GL_INVALID_VALUE));
-        return false;
-    }
-    if (n > 0 && !names) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
-        return false;
-    }
-    return true;
-}
-
-void generateNames(OglContext* gc, SingleOpcode opcode, GLsizei n, GLuint* names) {
-    if (n < 0 && refuseUnsizedCall(gc, GL_INVALID_VALUE)) return;
-    SingleRequest request(gc, opcode, {n});
-    Reply reply = request.awaitReply();
-    if (n > 0) static_cast<void>(reply.read(writableBytesAt(names, n * sizeof(GLuint))));
-}
-
-void deleteNames(OglContext* gc, SingleOpcode opcode, GLsizei n, const GLuint* names) {
-    forEachNameBatch(gc, n, names, [&](Names batch) {
-        sendSingle(gc, opcode, {batch.size()}, std::as_bytes(batch));
-        return true;
-    });
 }
 
 }  // namespace qor

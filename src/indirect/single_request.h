@@ -1,11 +1,9 @@
 // GL commands that travel outside the render stream, each as a request of its own.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 #include "base/bytes.h"
 #include "context/client_context.h"
@@ -98,33 +96,5 @@ inline GLint askInteger(OglContext* gc, GLenum pname) {
     askValues(gc, kGetIntegerv, {pname}, &value, 1);
     return value;
 }
-
-using Names = std::span<const GLuint>;
-
-/// Whether the context is current and the application's list of names is one. Records the
-/// error.
-bool canSendNames(OglContext* gc, GLsizei n, const GLuint* names);
-
-/// Cuts a list of names into batches that each fit a request behind their count, and hands them
-/// to `send` for as long as it returns true. An empty list is one batch. Returns whether all
-/// went.
-template <typename Send>
-bool forEachNameBatch(OglContext* gc, GLsizei n, const GLuint* names, const Send& send) {
-    if (!canSendNames(gc, n, names)) return false;
-    const std::size_t batchSize = SingleRequest::maxDataSize(gc, 1) / sizeof(GLuint);
-    Names rest(names, n);
-    do {
-        const Names batch = rest.first(std::min(rest.size(), batchSize));
-        if (!send(batch)) return false;
-        rest = rest.subspan(batch.size());
-    } while (!rest.empty());
-    return true;
-}
-
-/// The commands of the form glGen*(n, names). A reply without all `n` names stores none.
-void generateNames(OglContext* gc, SingleOpcode opcode, GLsizei n, GLuint* names);
-
-/// The commands of the form glDelete*(n, names). Nothing is sent for a negative `n`.
-void deleteNames(OglContext* gc, SingleOpcode opcode, GLsizei n, const GLuint* names);
 
 }  // namespace qor

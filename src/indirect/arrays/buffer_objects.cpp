@@ -7,6 +7,7 @@
 
 #include "base/heap.h"
 #include "indirect/map_buffer_table.h"
+#include "indirect/name_lists.h"
 #include "indirect/single_request.h"
 #include "indirect/variable_command.h"
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "indirect/name_lists.h"
 #include "indirect/single_request.h"
 
 namespace qor {
