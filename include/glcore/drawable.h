@@ -29,8 +29,8 @@ struct GlxDrawableAttributes {
 
 enum class DrawableKind {
     Window = 0,
-    WindowWithAttributes = 1,  ///< It has a geometry but no map state: an X pixmap.
-    Offscreen = 2,             ///< The server knows its GLX attributes: a pbuffer.
+    WindowWithAttributes = 1,  ///< It has a geometry but no map state: any other X pixmap.
+    Offscreen = 2,             ///< A pbuffer or pixmap whose GLX attributes the server reports.
 };
 
 struct GlxDrawable {

@@ -1,0 +1,110 @@
+#include "direct/x_font.h"
+
+#include <cstdint>
+
+#include "base/checked_size.h"
+#include "base/heap.h"
+#include "wire/request.h"
+
+namespace qor {
+namespace {
+
+/// Each reply of the series holds a length, this header and a bitmap. A length of 0 ends it.
+struct GlyphHeader {
+    int16_t leftBearing;
+    int16_t unused1;
+    int16_t advance;
+    int16_t unused2;
+    int16_t descent;
+    int16_t unused3[3];
+    int32_t height;
+    int32_t width;
+    uint32_t hasBitmap;
+};
+constexpr std::size_t kBitmapOffset = sizeof(uint32_t) + sizeof(GlyphHeader);
+static_assert(kBitmapOffset == 32);
+
+/// The most significant bit first, and rows padded to words.
+constexpr PixelStoreMode kGlyphLayout{.alignment = kWordSize};
+
+CheckedSize bitmapSizeOf(const GlyphHeader& glyph) {
+    constexpr int64_t kBitsPerWord = 32;
+    if (glyph.width < 0) return -1;
+    return CheckedSize((glyph.width + kBitsPerWord - 1) / kBitsPerWord) * kWordSize * glyph.height;
+}
+
+void setUnpackModes(const GlxContextHeader& target, const PixelStoreMode& modes) {
+    const auto set = [&](GLenum name, GLint value) {
+        callSlot<&ProcTable::PixelStorei>(target, name, value);
+    };
+    set(GL_UNPACK_SWAP_BYTES, modes.swapBytes);
+    set(GL_UNPACK_LSB_FIRST, modes.lsbFirst);
+    set(GL_UNPACK_ROW_LENGTH, modes.rowLength);
+    set(GL_UNPACK_SKIP_ROWS, modes.skipRows);
+    set(GL_UNPACK_SKIP_PIXELS, modes.skipPixels);
+    set(GL_UNPACK_ALIGNMENT, modes.alignment);
+}
+
+/// Reads the rest of a record of `length` bytes. Builds nothing when it returns false.
+bool compileGlyph(const GlxContextHeader& target, GLuint list, Reply& reply, uint32_t length) {
+    const auto glyph = length >= kBitmapOffset ? reply.read<GlyphHeader>() : std::nullopt;
+    if (!glyph || length - kBitmapOffset > reply.remaining()) return false;
+
+    const CheckedSize size = glyph->hasBitmap ? bitmapSizeOf(*glyph) : 0;
+    if (!size.atMost(length - kBitmapOffset)) return false;
+    const HeapPtr<std::byte[]> bitmap = allocateBytes(size.value());
+    if (!bitmap || !reply.read({bitmap.get(), size.value()})) return false;
+
+    callSlot<&ProcTable::NewList>(target, list, GL_COMPILE);
+    if (glyph->hasBitmap) {
+        callSlot<&ProcTable::Bitmap>(target, glyph->width, glyph->height, -glyph->leftBearing,
+                                     glyph->descent, glyph->advance, 0,
+                                     reinterpret_cast<const GLubyte*>(bitmap.get()));
+    }
+    callSlot<&ProcTable::EndList>(target);
+    return true;
+}
+
+void compileSeries(const GlxContextHeader& target, GLuint listBase, Request& request) {
+    bool intact = true;
+    for (GLuint list = listBase;; ++list) {
+        Reply reply = request.awaitReply();
+        const uint32_t length = reply.read<uint32_t>().value_or(0);
+        if (length == 0) return;
+        intact = intact && compileGlyph(target, list, reply, length);
+    }
+}
+
+Request __glXRequestDirectGlyphInfo(const GlxClientContext& context, Font font, int first,
+                                    int count) {
+    return {connectionOf(context),
+            GlxRequest::VendorPrivateWithReply,
+            {VendorCode::GetFontGlyphs, context.contextTag,
+             Word::packing(static_cast<uint8_t>(context.screen)), font, first, count, 0, 0}};
+}
+
+/// Xlib lets go of its lock while it waits, and always waits for the latest request. So for a
+/// series of replies, other threads have to be kept from sending any.
+class ExclusiveUse {
+public:
+    explicit ExclusiveUse(Display* display) : display_(display) { XLockDisplay(display_); }
+    ~ExclusiveUse() { XUnlockDisplay(display_); }
+    ExclusiveUse(const ExclusiveUse&) = delete;
+    ExclusiveUse& operator=(const ExclusiveUse&) = delete;
+
+private:
+    Display* display_;
+};
+
+}  // namespace
+
+void glxcdUseXFont(GlxClientContext& context, Font font, int first, int count, int listBase) {
+    const PixelStoreMode applicationModes = context.clientState.unpackStore;
+    const ExclusiveUse exclusive(context.currentDisplay);
+    Request request = __glXRequestDirectGlyphInfo(context, font, first, count);
+    setUnpackModes(context, kGlyphLayout);
+    compileSeries(context, listBase, request);
+    setUnpackModes(context, applicationModes);
+}
+
+}  // namespace qor

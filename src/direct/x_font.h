@@ -1,0 +1,15 @@
+// glXUseXFont for a direct context, whose display lists the server cannot build.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "context/client_context.h"
+
+namespace qor {
+
+/// Fetches the glyphs and compiles one display list for each that the server sends, from `listBase`
+/// on. It stops at a glyph that is malformed, or for which there is no memory. `context` is
+/// current.
+void glxcdUseXFont(GlxClientContext& context, Font font, int first, int count, int listBase);
+
+}  // namespace qor
