@@ -6,9 +6,7 @@ namespace qor {
 
 /// The server's GL_SAMPLES, or 0 when it gives no usable answer.
 inline GLint askSampleCount(OglContext* gc) {
-    constexpr SingleOpcode kGetIntegerv = single(117);
-    GLint samples = 0;
-    askValues(gc, kGetIntegerv, {GL_SAMPLES}, &samples, 1);
+    const GLint samples = askInteger(gc, GL_SAMPLES);
     return samples > 0 ? samples : 0;
 }
 
