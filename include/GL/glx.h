@@ -206,27 +206,27 @@ typedef union __GLXEvent {
 #define GLX_SAMPLES_ARB 100001
 
 /* GLX 1.3 */
-GLAPI GLXFBConfig* glXChooseFBConfig(Display* dpy, int screen, const int* attrib_list,
+GLAPI GLXFBConfig* glXChooseFBConfig(Display* dpy, int screen, const int* attribList,
                                      int* nelements);
 GLAPI XVisualInfo* glXChooseVisual(Display* dpy, int screen, int* attribList);
 GLAPI void glXCopyContext(Display* dpy, GLXContext src, GLXContext dst, unsigned long mask);
 GLAPI GLXContext glXCreateContext(Display* dpy, XVisualInfo* vis, GLXContext shareList,
                                   Bool direct);
 GLAPI GLXPixmap glXCreateGLXPixmap(Display* dpy, XVisualInfo* visual, Pixmap pixmap);
-GLAPI GLXContext glXCreateNewContext(Display* dpy, GLXFBConfig config, int render_type,
-                                     GLXContext share_list, Bool direct);
-GLAPI GLXPbuffer glXCreatePbuffer(Display* dpy, GLXFBConfig config, const int* attrib_list);
+GLAPI GLXContext glXCreateNewContext(Display* dpy, GLXFBConfig config, int renderType,
+                                     GLXContext shareList, Bool direct);
+GLAPI GLXPbuffer glXCreatePbuffer(Display* dpy, GLXFBConfig config, const int* attribList);
 GLAPI GLXPixmap glXCreatePixmap(Display* dpy, GLXFBConfig config, Pixmap pixmap,
-                                const int* attrib_list);
+                                const int* attribList);
 GLAPI GLXWindow glXCreateWindow(Display* dpy, GLXFBConfig config, Window win,
-                                const int* attrib_list);
+                                const int* attribList);
 GLAPI void glXDestroyContext(Display* dpy, GLXContext ctx);
 GLAPI void glXDestroyGLXPixmap(Display* dpy, GLXPixmap pixmap);
 GLAPI void glXDestroyPbuffer(Display* dpy, GLXPbuffer pbuf);
 GLAPI void glXDestroyPixmap(Display* dpy, GLXPixmap pixmap);
 GLAPI void glXDestroyWindow(Display* dpy, GLXWindow win);
 GLAPI const char* glXGetClientString(Display* dpy, int name);
-GLAPI int glXGetConfig(Display* dpy, XVisualInfo* visual, int attrib, int* value);
+GLAPI int glXGetConfig(Display* dpy, XVisualInfo* visual, int attribute, int* value);
 GLAPI GLXContext glXGetCurrentContext(void);
 GLAPI Display* glXGetCurrentDisplay(void);
 GLAPI GLXDrawable glXGetCurrentDrawable(void);
@@ -234,32 +234,32 @@ GLAPI GLXDrawable glXGetCurrentReadDrawable(void);
 GLAPI int glXGetFBConfigAttrib(Display* dpy, GLXFBConfig config, int attribute, int* value);
 GLAPI GLXFBConfig* glXGetFBConfigs(Display* dpy, int screen, int* nelements);
 GLAPI __GLXextFuncPtr glXGetProcAddress(const GLubyte* procName);
-GLAPI void glXGetSelectedEvent(Display* dpy, GLXDrawable draw, unsigned long* event_mask);
+GLAPI void glXGetSelectedEvent(Display* dpy, GLXDrawable draw, unsigned long* eventMask);
 GLAPI XVisualInfo* glXGetVisualFromFBConfig(Display* dpy, GLXFBConfig config);
 GLAPI Bool glXIsDirect(Display* dpy, GLXContext ctx);
 GLAPI Bool glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, GLXContext ctx);
 GLAPI Bool glXMakeCurrent(Display* dpy, GLXDrawable drawable, GLXContext ctx);
 GLAPI int glXQueryContext(Display* dpy, GLXContext ctx, int attribute, int* value);
 GLAPI void glXQueryDrawable(Display* dpy, GLXDrawable draw, int attribute, unsigned int* value);
-GLAPI Bool glXQueryExtension(Display* dpy, int* errorb, int* event);
+GLAPI Bool glXQueryExtension(Display* dpy, int* errorBase, int* eventBase);
 GLAPI const char* glXQueryExtensionsString(Display* dpy, int screen);
 GLAPI const char* glXQueryServerString(Display* dpy, int screen, int name);
-GLAPI Bool glXQueryVersion(Display* dpy, int* maj, int* min);
-GLAPI void glXSelectEvent(Display* dpy, GLXDrawable draw, unsigned long event_mask);
+GLAPI Bool glXQueryVersion(Display* dpy, int* major, int* minor);
+GLAPI void glXSelectEvent(Display* dpy, GLXDrawable draw, unsigned long eventMask);
 GLAPI void glXSwapBuffers(Display* dpy, GLXDrawable drawable);
 GLAPI void glXUseXFont(Font font, int first, int count, int list);
 GLAPI void glXWaitGL(void);
 GLAPI void glXWaitX(void);
 
 /* Multi-vendor extensions */
-GLAPI GLXFBConfigSGIX* glXChooseFBConfigSGIX(Display* dpy, int screen, int* attrib_list,
+GLAPI GLXFBConfigSGIX* glXChooseFBConfigSGIX(Display* dpy, int screen, int* attribList,
                                              int* nelements);
 GLAPI GLXContext glXCreateContextWithConfigSGIX(Display* dpy, GLXFBConfigSGIX config,
-                                                int render_type, GLXContext share_list,
+                                                int renderType, GLXContext shareList,
                                                 Bool direct);
 GLAPI GLXPbufferSGIX glXCreateGLXPbufferSGIX(Display* dpy, GLXFBConfigSGIX config,
                                              unsigned int width, unsigned int height,
-                                             int* attrib_list);
+                                             int* attribList);
 GLAPI GLXPixmap glXCreateGLXPixmapWithConfigSGIX(Display* dpy, GLXFBConfigSGIX config,
                                                  Pixmap pixmap);
 GLAPI void glXDestroyGLXPbufferSGIX(Display* dpy, GLXPbufferSGIX pbuf);

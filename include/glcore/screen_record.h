@@ -102,10 +102,11 @@ struct GlxScreenRecord : CoreOperations {
     int visualConfigCount;  ///< The number of GL visuals that the server reported.
     int configCount;        ///< `configsLength`, or 0 when the server reported visuals only.
 
-    // Owned; fetched on first use.
-    char* vendorString;
-    char* versionString;
-    char* extensionsString;
+    // Fetched on first use.
+    const char* vendorString;      ///< Not owned: it is the display record's.
+    const char* versionString;     ///< Likewise.
+    char* extensionsString;        ///< Owned. The server's GLX extensions.
+    char* usableExtensionsString;  ///< Owned. Those of them that the client has too.
 
     CoreState coreState;
     CoreScreen* coreScreen;

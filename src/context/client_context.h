@@ -72,6 +72,9 @@ struct MultiScreenDispatch : GlxContextHeader {
 
 enum class ThreadState { NotStarted = 0, Running = 1, Unavailable = -1 };
 
+/// Binds a context, or with a null one releases the calling thread's. The caller holds
+/// ThreadHashLock, has made sure that the context is usable and not another thread's, and has
+/// released a current context of the other kind or on another display.
 using MakeCurrentMethod = Bool (*)(Display*, XID draw, XID read, GlxClientContext*);
 
 /// The application's GLXContext. A direct context on a multi-screen display is a chain of these,
@@ -84,7 +87,7 @@ struct GlxClientContext : GlxContextHeader {
     std::size_t maxSmallCommand;  ///< A longer command travels as a RenderLarge series.
 
     // Fixed at creation.
-    Display* createDisplay;
+    Display* createDisplay;  ///< Null once it is closed, and so are `fbConfig` and `screenRecord`.
     uint8_t glxMajorOpcode;
     ServerTraits server;
     XID contextXid;  ///< 0 once the context was destroyed while current.
@@ -97,6 +100,7 @@ struct GlxClientContext : GlxContextHeader {
     GlxClientContext* shareContext;  ///< Only its presence counts: it may have been destroyed.
     GlxScreenRecord* screenRecord;   ///< Null for an indirect context.
     MakeCurrentMethod makeCurrentMethod;
+    GlxClientContext* next;  ///< In the list of all contexts that the application holds.
 
     // While it is current.
     Display* currentDisplay;  ///< Null when it is not, and then nothing reaches the server.

@@ -69,6 +69,14 @@ inline std::span<GlxScreenRecord> screenRecordsOf(const GlxDisplayPrivate& displ
     return {display.screens, static_cast<std::size_t>(display.screenCount)};
 }
 
+/// Null when the display has no such screen.
+inline GlxScreenRecord* findScreenRecord(const GlxDisplayPrivate& display, int screen) {
+    return screen >= 0 && screen < display.screenCount ? &display.screens[screen] : nullptr;
+}
+
+/// Whether the server has the requests of GLX 1.3. An older one is sent their SGIX forms.
+inline bool hasGlx13(const GlxDisplayPrivate& display) { return display.serverMinorVersion >= 3; }
+
 inline std::span<GlxFBConfig> configsOf(const GlxScreenRecord& screen) {
     return {screen.configs, static_cast<std::size_t>(screen.configsLength)};
 }

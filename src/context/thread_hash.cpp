@@ -33,11 +33,12 @@ constinit std::atomic<GlxClientContext*> __glXThreadArray[kThreadHashSize] = {};
 constinit std::atomic<unsigned> __glXMaxThreadNum = 0;
 constinit std::atomic<int> __glXThreadIdOffset = 0;
 
-void buildThreadHash() {
+void buildThreadHash(thread_t owner, GlxClientContext& current) {
     const ScopedLock lock(__glXThreadsLock);
     if (isMultiThreaded()) return;
     dummyContext.renderContext = &dummyGlContext;
     for (auto& slot : __glXThreadArray) slot = &dummyContext;
+    __glXThreadArray[hashSlotOf(owner)] = &current;
     __glXMaxThreadNum = kThreadHashSize;
 }
 

@@ -34,8 +34,9 @@ constexpr unsigned hashSlotOf(thread_t thread) { return thread % kThreadHashSize
 /// 0 in a single-threaded program.
 inline unsigned callersHashSlot() { return isMultiThreaded() ? hashSlotOf(thr_self()) : 0; }
 
-/// Switches the program to multi-threaded mode, for good. Every slot starts empty.
-void buildThreadHash();
+/// Switches the program to multi-threaded mode, for good. Every slot starts empty, but for that of
+/// `owner`, which keeps `current`.
+void buildThreadHash(thread_t owner, GlxClientContext& current);
 
 /// Holds `__glXThreadsLock` in a multi-threaded program, and nothing otherwise. It is not
 /// recursive, and comes before every other lock, Xlib's display lock included.

@@ -9,39 +9,9 @@ namespace qor {
 
 /// Slots 0 to 32, filled by the first glX call that passes through them.
 struct GlxBackEnds {
-    decltype(&glXCreateContext) CreateContext;
-    decltype(&glXCreateNewContext) CreateNewContext;
-    decltype(&glXCreateContextWithConfigSGIX) CreateContextWithConfigSGIX;
-    decltype(&glXCopyContext) CopyContext;
-    decltype(&glXDestroyContext) DestroyContext;
-    decltype(&glXMakeContextCurrent) MakeContextCurrent;
-    decltype(&glXQueryContext) QueryContext;
-    decltype(&glXChooseFBConfig) ChooseFBConfig;
-    decltype(&glXCreatePbuffer) CreatePbuffer;
-    decltype(&glXCreateGLXPbufferSGIX) CreateGLXPbufferSGIX;
-    decltype(&glXDestroyPbuffer) DestroyPbuffer;
-    decltype(&glXCreatePixmap) CreatePixmap;
-    decltype(&glXDestroyPixmap) DestroyPixmap;
-    decltype(&glXCreateGLXPixmap) CreateGLXPixmap;
-    decltype(&glXDestroyGLXPixmap) DestroyGLXPixmap;
-    decltype(&glXUseXFont) UseXFont;
-    decltype(&glXWaitGL) WaitGL;
-    decltype(&glXSwapBuffers) SwapBuffers;
-    decltype(&glXQueryVersion) QueryVersion;
-    decltype(&glXQueryExtension) QueryExtension;
-    decltype(&glXChooseVisual) ChooseVisual;
-    decltype(&glXGetVisualFromFBConfig) GetVisualFromFBConfig;
-    decltype(&glXGetFBConfigs) GetFBConfigs;
-    decltype(&glXGetFBConfigAttrib) GetFBConfigAttrib;
-    decltype(&glXGetConfig) GetConfig;
-    decltype(&glXIsDirect) IsDirect;
-    decltype(&glXQueryServerString) QueryServerString;
-    decltype(&glXQueryExtensionsString) QueryExtensionsString;
-    decltype(&glXGetClientString) GetClientString;
-    decltype(&glXGetCurrentDrawable) GetCurrentDrawable;
-    decltype(&glXGetCurrentReadDrawable) GetCurrentReadDrawable;
-    decltype(&glXGetCurrentDisplay) GetCurrentDisplay;
-    decltype(&glXDisableXineramaQOR) DisableXineramaQOR;
+#define GLX_BACK_END(name, ...) decltype(&glX##name) name;
+#include "dispatch/glx_back_ends.def"
+#undef GLX_BACK_END
 };
 
 /// Slots 33 to 40, filled from the start: GL functions may be called before any glX function.

@@ -13,6 +13,9 @@ inline constexpr std::size_t kWordSize = 4;
 
 constexpr std::size_t padded(std::size_t size) { return roundUp(size, kWordSize); }
 
+/// The tag of a request that is not meant for a current context.
+inline constexpr uint32_t kNoContextTag = 0;
+
 /// Minor opcodes. The GL single requests, from 101 on, are listed with their encoders.
 enum class GlxRequest : uint8_t {
     Render = 1,
@@ -49,14 +52,21 @@ enum class GlxRequest : uint8_t {
 
 /// The first word of a VendorPrivate or VendorPrivateWithReply request of GLX itself.
 enum class VendorCode : uint32_t {
-    DirectWaitX = 0x800,
+    DirectWaitX = 0x800,  ///< With a reply.
+    ExitServer = 0x800,   ///< Without one.
     GetFontGlyphs = 0x801,
     GetTransparentIndex = 0x802,
     GetScreenDrawables = 0x805,
+    VideoResize = 0x806,
+    GetVideoResize = 0x807,
     SendEvent = 0x808,
     MakeCurrentReadSGI = 0x10001,
     GetFBConfigsSGIX = 0x10004,
     CreateContextWithConfigSGIX = 0x10005,
+    CreateGLXPixmapWithConfigSGIX = 0x10006,
+    CreateGLXPbufferSGIX = 0x10007,
+    DestroyGLXPbufferSGIX = 0x10008,
+    ChangeDrawableAttributesSGIX = 0x10009,
     GetDrawableAttributesSGIX = 0x1000A,
 };
 

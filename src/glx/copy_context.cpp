@@ -1,0 +1,32 @@
+// glXCopyContext.
+
+#include "context/current_context.h"
+#include "glx/back_ends.h"
+#include "glx/display_setup.h"
+#include "glx/handles.h"
+#include "wire/request.h"
+
+namespace qor {
+namespace {
+
+XID idOf(const GlxClientContext* context) { return context ? context->contextXid : None; }
+
+/// The server reports a context that is missing or direct as an X error.
+void copyOnServer(Display* dpy, const GlxClientContext* source, const GlxClientContext* destination,
+                  unsigned long mask) {
+    const GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
+    if (!display) return;
+    const GlxClientContext& current = __glXGetCurrentMasterContext();
+    const bool fromCurrent = source == &current && current.currentDisplay == dpy;
+    sendRequest(
+        connectionOf(*display), GlxRequest::CopyContext,
+        {idOf(source), idOf(destination), mask, fromCurrent ? current.contextTag : kNoContextTag});
+}
+
+}  // namespace
+
+void __glXCopyContext(Display* dpy, GLXContext src, GLXContext dst, unsigned long mask) {
+    copyOnServer(dpy, contextOf(src), contextOf(dst), mask);
+}
+
+}  // namespace qor

@@ -1,0 +1,29 @@
+// glXDestroyContext. A context that is current lives on until its thread lets go of it.
+
+#include "glx/back_ends.h"
+#include "glx/context_record.h"
+#include "glx/display_setup.h"
+#include "glx/handles.h"
+#include "glx/thread_checks.h"
+#include "wire/request.h"
+
+namespace qor {
+
+void __glXDestroyContext(Display* dpy, GLXContext ctx) {
+    const ThreadHashLock lock;
+    GlxClientContext* context = contextOf(ctx);
+    if (!context || isDestroyed(*context)) return;
+
+    // The server's context went with its display, and `dpy` may be that closed display.
+    if (context->createDisplay) {
+        const GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
+        if (!display) return;
+        if (!context->isDirect) {
+            sendRequest(connectionOf(*display), GlxRequest::DestroyContext, {context->contextXid});
+        }
+    }
+    context->contextXid = None;
+    if (!isCurrentAnywhere(*context)) freeDestroyedContext(*context);
+}
+
+}  // namespace qor

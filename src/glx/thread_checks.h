@@ -1,0 +1,27 @@
+// Keeping threads from each other's contexts. The caller holds ThreadHashLock.
+#pragma once
+
+#include "context/client_context.h"
+#include "context/thread_hash.h"
+
+namespace qor {
+
+/// The place that a diagnostic names. These are fixed identifiers by which users' logs are read,
+/// not positions in today's source files.
+struct SourcePlace {
+    const char* file;
+    int line;
+};
+
+/// False, with a diagnostic, if another thread's context fills the calling thread's hash slot.
+[[nodiscard]] bool checkOwnHashSlot(SourcePlace place);
+
+/// Whether `context` stands in a hash slot other than `slot` and that of its own worker thread.
+bool cglxMTGcIsCurrent(const GlxClientContext& context, unsigned slot);
+
+/// False, with a diagnostic, if another thread has `context` current.
+[[nodiscard]] bool checkNotCurrentElsewhere(const GlxClientContext& context, SourcePlace place);
+
+bool isCurrentAnywhere(const GlxClientContext& context);
+
+}  // namespace qor

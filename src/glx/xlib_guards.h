@@ -1,0 +1,54 @@
+// Scope guards for what Xlib's public interface hands out.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+
+namespace qor {
+
+/// Keeps other threads off a display across any number of Xlib calls and requests. Unlike
+/// DisplayLock it nests, also inside the application's own XLockDisplay.
+class [[nodiscard]] ExclusiveDisplay {
+public:
+    explicit ExclusiveDisplay(Display* display) : display_(display) { XLockDisplay(display_); }
+    ~ExclusiveDisplay() { XUnlockDisplay(display_); }
+    ExclusiveDisplay(const ExclusiveDisplay&) = delete;
+    ExclusiveDisplay& operator=(const ExclusiveDisplay&) = delete;
+
+private:
+    Display* display_;
+};
+
+struct XFreeDeleter {
+    void operator()(void* block) const { XFree(block); }
+};
+
+template <typename T>
+using XlibPtr = std::unique_ptr<T, XFreeDeleter>;
+
+/// Null if the screen has no such visual. Xlib answers without a request.
+inline XlibPtr<XVisualInfo> findVisual(Display* display, int screen, VisualID id) {
+    XVisualInfo wanted{.visualid = id, .screen = screen};
+    int count = 0;
+    return XlibPtr<XVisualInfo>(
+        XGetVisualInfo(display, VisualScreenMask | VisualIDMask, &wanted, &count));
+}
+
+/// All visuals of a screen, as a range; none if there is no such screen.
+class ScreenVisuals {
+public:
+    ScreenVisuals(Display* display, int screen) {
+        XVisualInfo wanted{.screen = screen};
+        visuals_.reset(XGetVisualInfo(display, VisualScreenMask, &wanted, &count_));
+    }
+    XVisualInfo* begin() const { return visuals_.get(); }
+    XVisualInfo* end() const { return visuals_ ? begin() + count_ : nullptr; }
+
+private:
+    XlibPtr<XVisualInfo> visuals_;
+    int count_ = 0;
+};
+
+}  // namespace qor
