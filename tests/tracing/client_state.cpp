@@ -2,6 +2,7 @@
 
 #include "state/attrib_stack.h"
 #include "state/context_arrays.h"
+#include "state/pixel_store.h"
 #include "tracing/module.h"
 
 namespace qor::test::tracing {
@@ -47,6 +48,8 @@ constexpr ProcTable makeKeepers() {
     table.EnableVertexAttribArrayARB = asSlot<glxcommonEnableVertexAttribArrayARB>;
     table.DisableVertexAttribArrayARB = asSlot<glxcommonDisableVertexAttribArrayARB>;
     table.ClientActiveTexture = asSlot<glxcommonClientActiveTexture>;
+    table.PixelStorei = cglxiPixelStorei;
+    table.PixelStoref = cglxiPixelStoref;
     table.PushClientAttrib = pushAttributes;
     table.PopClientAttrib = popAttributes;
     table.GetError = takeError;
