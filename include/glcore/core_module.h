@@ -9,8 +9,8 @@
 //    that connection, and never calls a gl or glX function of the library.
 //  - In a multi-threaded program, calls that create, bind or destroy come one at a time. Commands
 //    and swaps of different rendering contexts come side by side.
-//  - A rendering context may outlive its screen and its drawables, which go when the display is
-//    closed. It is released before that, and afterwards only ever destroyed.
+//  - When a display is closed, the closing thread releases and destroys its rendering contexts,
+//    those of other threads too, then its drawables, then its screens.
 #pragma once
 
 #include <cstdint>

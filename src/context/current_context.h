@@ -9,6 +9,12 @@ namespace qor {
 /// The head of the chain for a multi-screen context; `dummyContext` when none is current.
 GlxClientContext& __glXGetCurrentMasterContext();
 
+/// The calling thread's context if it draws to `drawable` on `dpy`, and otherwise null.
+inline GlxClientContext* contextDrawingTo(const Display* dpy, XID drawable) {
+    GlxClientContext& current = __glXGetCurrentMasterContext();
+    return dpy && current.currentDisplay == dpy && current.drawXid == drawable ? &current : nullptr;
+}
+
 /// Makes `context` the calling thread's, and sends the thread's commands along its `route`.
 /// Other threads are not affected.
 void setCurrentContext(GlxClientContext& context);

@@ -20,6 +20,11 @@ DrawableUse findOrCreate(GlxDisplayPrivate& display, const GlxClientContext& con
 
 DrawableUse takeUse(GlxDrawable*& member) { return DrawableUse(std::exchange(member, nullptr)); }
 
+void dropDrawables(GlxClientContext& context) {
+    takeUse(context.drawDrawable).reset();
+    takeUse(context.readDrawable).reset();
+}
+
 void releaseDrawablesInCore(const GlxClientContext& context) {
     context.screenRecord->bindDrawables(nullptr, context.renderContext, nullptr, nullptr, 0);
 }
@@ -75,14 +80,18 @@ bool cglxdMakeGlxDrawCurrent(GlxDisplayPrivate& display, XID draw, XID read,
 }
 
 bool unbindContext(GlxClientContext& context) {
-    if (!releaseInCore(context)) return false;
+    const bool released = releaseInCore(context);
     dropDrawables(context);
-    return true;
+    return released;
 }
 
-void dropDrawables(GlxClientContext& context) {
-    takeUse(context.drawDrawable).reset();
-    takeUse(context.readDrawable).reset();
+void disownDrawables(GlxClientContext& context, unsigned slot) {
+    for (const GlxClientContext& screen : screensOf(context)) {
+        GlxDrawable* record = screen.drawDrawable;
+        if (record && record->ownerSlot == static_cast<int>(slot)) {
+            record->ownerSlot = GlxDrawable::kNoOwner;
+        }
+    }
 }
 
 void cglxdFreeZombieGlxDrawables(GlxClientContext& context, unsigned slot) {

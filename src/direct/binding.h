@@ -15,11 +15,11 @@ bool cglxdMakeGlxDrawCurrent(GlxDisplayPrivate& display, XID draw, XID read,
                              unsigned slot);
 
 /// Releases one client record from the core module and from its drawables. Returns whether the
-/// core module agreed; if not, the record keeps its drawables.
+/// core module agreed; the record is without drawables either way.
 bool unbindContext(GlxClientContext& context);
 
-/// Ends the record's use of its drawables, without a word to the core module.
-void dropDrawables(GlxClientContext& context);
+/// Lets any thread's sweep remove what the screens of `context` draw to, once it is gone.
+void disownDrawables(GlxClientContext& context, unsigned slot);
 
 /// Takes the drawables that are gone away from every screen of `context`.
 void cglxdFreeZombieGlxDrawables(GlxClientContext& context, unsigned slot);

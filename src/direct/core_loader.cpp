@@ -113,11 +113,4 @@ bool __glxcLoadInitModule(GlxDisplayPrivate& display, int screen, unsigned threa
            initScreen(display.screens[screen], display, std::move(*device), threadHashSize);
 }
 
-void releaseCoreScreen(GlxScreenRecord& screen) {
-    if (screen.coreScreen) screen.destroyScreen(std::exchange(screen.coreScreen, nullptr));
-    std::free(std::exchange(screen.deviceIdentifier, nullptr));
-    std::free(std::exchange(screen.devicePath, nullptr));
-    screen.coreState = CoreState::Untried;
-}
-
 }  // namespace qor

@@ -10,7 +10,4 @@ namespace qor {
 /// The caller holds ThreadHashLock.
 bool __glxcLoadInitModule(GlxDisplayPrivate& display, int screen, unsigned threadHashSize);
 
-/// Undoes it for one screen, if it was done. The screen's drawable records are gone.
-void releaseCoreScreen(GlxScreenRecord& screen);
-
 }  // namespace qor

@@ -7,18 +7,11 @@
 namespace qor {
 namespace {
 
-/// The calling thread's context if it draws to `drawable`.
-const GlxClientContext* contextDrawingTo(const GlxDisplayPrivate& display, XID drawable) {
-    const GlxClientContext& current = __glXGetCurrentMasterContext();
-    const bool draws = current.currentDisplay == display.display && current.drawXid == drawable;
-    return draws ? &current : nullptr;
-}
-
 /// Calls `operate(core, record, gc)`: once with the primary screen's rendering context for the
 /// calling thread's own drawable, and for any other once per physical screen, without a context.
 template <typename Operation>
 bool operateOn(GlxDisplayPrivate& display, XID drawable, Operation operate) {
-    if (const GlxClientContext* current = contextDrawingTo(display, drawable)) {
+    if (const GlxClientContext* current = contextDrawingTo(display.display, drawable)) {
         // A failed make-current can leave a direct context without its drawable.
         const GlxClientContext& primary = *current->primaryScreenContext;
         if (primary.drawDrawable) {
@@ -54,7 +47,7 @@ bool resizeVideoDirectly(GlxDisplayPrivate& display, XID drawable, float factor)
 }
 
 std::optional<float> videoResizeFactorOf(const GlxDisplayPrivate& display, XID drawable) {
-    const GlxClientContext* current = contextDrawingTo(display, drawable);
+    const GlxClientContext* current = contextDrawingTo(display.display, drawable);
     const GlxDrawable* record = current ? current->primaryScreenContext->drawDrawable : nullptr;
     if (!record) return std::nullopt;
     return record->screenRecord->getVideoResize(record->coreDrawable);

@@ -83,24 +83,13 @@ Request __glXRequestDirectGlyphInfo(const GlxClientContext& context, Font font, 
              Word::packing(static_cast<uint8_t>(context.screen)), font, first, count, 0, 0}};
 }
 
-/// Xlib lets go of its lock while it waits, and always waits for the latest request. So for a
-/// series of replies, other threads have to be kept from sending any.
-class ExclusiveUse {
-public:
-    explicit ExclusiveUse(Display* display) : display_(display) { XLockDisplay(display_); }
-    ~ExclusiveUse() { XUnlockDisplay(display_); }
-    ExclusiveUse(const ExclusiveUse&) = delete;
-    ExclusiveUse& operator=(const ExclusiveUse&) = delete;
-
-private:
-    Display* display_;
-};
-
 }  // namespace
 
 void glxcdUseXFont(GlxClientContext& context, Font font, int first, int count, int listBase) {
     const PixelStoreMode applicationModes = context.clientState.unpackStore;
-    const ExclusiveUse exclusive(context.currentDisplay);
+    // Xlib lets go of its lock while it waits, and always waits for the latest request. So no other
+    // thread may send one during the series.
+    const ExclusiveDisplay exclusive(context.currentDisplay);
     Request request = __glXRequestDirectGlyphInfo(context, font, first, count);
     setUnpackModes(context, kGlyphLayout);
     compileSeries(context, listBase, request);

@@ -1,6 +1,7 @@
 // The glX calls that take their place among the current context's GL commands.
 
 #include "context/current_context.h"
+#include "direct/x_font.h"
 #include "glx/back_ends.h"
 #include "wire/render_buffer.h"
 #include "wire/request.h"
@@ -27,7 +28,11 @@ void waitForServer(const GlxClientContext& context) {
 void __glXUseXFont(Font font, int first, int count, int list) {
     GlxClientContext& context = __glXGetCurrentMasterContext();
     if (!context.currentDisplay) return;
-    sendInOrder(context, GlxRequest::UseXFont, {font, first, count, list});
+    if (context.isDirect) {
+        glxcdUseXFont(context, font, first, count, list);
+    } else {
+        sendInOrder(context, GlxRequest::UseXFont, {font, first, count, list});
+    }
 }
 
 void __glXWaitGL() {

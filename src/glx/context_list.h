@@ -12,7 +12,7 @@ void addToContextList(GlxClientContext& context);
 void removeFromContextList(const GlxClientContext& context);
 
 /// The list as a range. It is locked for as long as the object lives, in single-threaded mode too,
-/// so the loop must neither change the list nor take another lock.
+/// so the loop must neither change the list nor take a lock of the library or of the display.
 class AllContexts {
 public:
     AllContexts();

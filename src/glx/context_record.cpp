@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "base/heap.h"
+#include "direct/core_context.h"
 #include "glx/context_list.h"
 #include "indirect/rendering_record.h"
 #include "state/attrib_stack.h"
@@ -32,10 +33,10 @@ ContextPtr cglxAllocateContext(const GlxDisplayPrivate& display, bool direct) {
 }
 
 void __glXFreeContext(GlxClientContext* context) {
-    if (!context->isDirect) {
+    if (context->isDirect) {
+        destroyCoreContext(*context);
+    } else {
         destroyRenderingRecord(*context);
-    } else if (context->screenRecord && context->renderContext) {
-        context->screenRecord->destroyContext(context->renderContext);
     }
     __glXFreeAttributeState(context->clientState);
     freeRenderBuffer(*context);

@@ -1,6 +1,7 @@
 // glXCopyContext.
 
 #include "context/current_context.h"
+#include "direct/core_context.h"
 #include "glx/back_ends.h"
 #include "glx/display_setup.h"
 #include "glx/handles.h"
@@ -10,6 +11,10 @@ namespace qor {
 namespace {
 
 XID idOf(const GlxClientContext* context) { return context ? context->contextXid : None; }
+
+bool isLiveAndDirect(const GlxClientContext* context) {
+    return context && context->isDirect && context->renderContext;
+}
 
 /// The server reports a context that is missing or direct as an X error.
 void copyOnServer(Display* dpy, const GlxClientContext* source, const GlxClientContext* destination,
@@ -26,7 +31,14 @@ void copyOnServer(Display* dpy, const GlxClientContext* source, const GlxClientC
 }  // namespace
 
 void __glXCopyContext(Display* dpy, GLXContext src, GLXContext dst, unsigned long mask) {
-    copyOnServer(dpy, contextOf(src), contextOf(dst), mask);
+    const ThreadHashLock lock;
+    const GlxClientContext* source = contextOf(src);
+    const GlxClientContext* destination = contextOf(dst);
+    if (isLiveAndDirect(source) && isLiveAndDirect(destination)) {
+        copyDirectContext(*source, *destination, static_cast<uint32_t>(mask));
+    } else {
+        copyOnServer(dpy, source, destination, mask);
+    }
 }
 
 }  // namespace qor

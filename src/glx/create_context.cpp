@@ -8,6 +8,7 @@
 #include "glx/back_ends.h"
 #include "glx/context_change.h"
 #include "glx/context_record.h"
+#include "glx/direct_context.h"
 #include "glx/display_setup.h"
 #include "glx/handles.h"
 #include "glx/indirect_context.h"
@@ -82,10 +83,15 @@ ContextPtr newRecord(const GlxDisplayPrivate& display, const ContextRecipe& reci
     return context;
 }
 
-ContextPtr buildContext(const GlxDisplayPrivate& display, const CreationForm& form,
+ContextPtr buildContext(GlxDisplayPrivate& display, const CreationForm& form,
                         const ContextRecipe& recipe) {
     ContextPtr context = newRecord(display, recipe);
     if (!context) return nullptr;
+    if (context->isDirect) {
+        const DirectCreation outcome = initDirectContext(display, *context);
+        if (outcome == DirectCreation::Created) return context;
+        if (outcome == DirectCreation::Failed) return nullptr;
+    }
     if (!GLXIndirect_init(*context) || !form.announce(display, context->contextXid, recipe)) {
         return nullptr;
     }
@@ -103,7 +109,7 @@ GLXContext createContext(Display* dpy, const CreationForm& form, ContextRecipe r
     recipe.share = contextOf(shareList);
     if (shareList && !(recipe.share && isUsable(*recipe.share))) return nullptr;
 
-    const GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
+    GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
     if (!display) return nullptr;
     ContextPtr context = buildContext(*display, form, recipe);
     if (context) addToContextList(*context);

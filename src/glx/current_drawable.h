@@ -6,12 +6,6 @@
 
 namespace qor {
 
-/// The calling thread's context if it draws to `drawable` on `dpy`, and otherwise null.
-inline GlxClientContext* contextDrawingTo(const Display* dpy, XID drawable) {
-    GlxClientContext& current = __glXGetCurrentMasterContext();
-    return dpy && current.currentDisplay == dpy && current.drawXid == drawable ? &current : nullptr;
-}
-
 /// The tag that orders a request about `drawable` behind the commands that draw to it.
 inline uint32_t contextTagFor(const Display* dpy, XID drawable) {
     const GlxClientContext* context = contextDrawingTo(dpy, drawable);

@@ -4,21 +4,31 @@
 
 #include "base/linked_list.h"
 #include "context/current_context.h"
+#include "direct/drawable_list.h"
 #include "glx/context_list.h"
+#include "glx/direct_context.h"
 #include "glx/make_current.h"
 #include "glx/screen_configs.h"
 
 namespace qor {
 namespace {
 
-void forgetDisplay(GlxClientContext& context, const Display* dpy) {
-    if (context.currentDisplay == dpy) context.currentDisplay = nullptr;
-    if (context.createDisplay != dpy) return;
-    context.createDisplay = nullptr;
-    context.fbConfig = nullptr;
-    context.screenRecord = nullptr;
-    context.drawDrawable = nullptr;
-    context.readDrawable = nullptr;
+bool needsCoreModuleOf(const GlxClientContext& context, const Display* dpy) {
+    return context.isDirect && (context.createDisplay == dpy || context.currentDisplay == dpy);
+}
+
+void forgetDisplay(GlxClientContext& head, const Display* dpy) {
+    const bool losesRenderer = needsCoreModuleOf(head, dpy);
+    if (losesRenderer) shutDownDirectContext(head);
+
+    for (GlxClientContext& context : screensOf(head)) {
+        if (losesRenderer || context.currentDisplay == dpy) context.currentDisplay = nullptr;
+        if (losesRenderer || context.createDisplay == dpy) {
+            context.createDisplay = nullptr;
+            context.fbConfig = nullptr;
+            context.screenRecord = nullptr;
+        }
+    }
 }
 
 template <typename Node>
@@ -30,10 +40,13 @@ void freeList(Node* first) {
 
 void detachFromDisplay(GlxDisplayPrivate& display) {
     const ThreadHashLock lock;
-    if (__glXGetCurrentMasterContext().currentDisplay == display.display) abandonCurrentContext();
-    for (GlxClientContext& head : AllContexts()) {
-        for (GlxClientContext& context : screensOf(head)) forgetDisplay(context, display.display);
-    }
+    Display* dpy = display.display;
+    const bool stuck =
+        needsCoreModuleOf(__glXGetCurrentMasterContext(), dpy) && !releaseCurrentContext();
+    if (stuck || __glXGetCurrentMasterContext().currentDisplay == dpy) abandonCurrentContext();
+
+    for (GlxClientContext& head : AllContexts()) forgetDisplay(head, dpy);
+    freeAllDrawables(display);
 }
 
 void freeDisplayRecord(GlxDisplayPrivate* display) {

@@ -7,6 +7,7 @@
 #include "base/heap.h"
 #include "context/current_context.h"
 #include "context/process_settings.h"
+#include "direct/interposer.h"
 #include "glx/back_ends.h"
 #include "glx/client_info.h"
 #include "glx/display_close.h"
@@ -100,6 +101,7 @@ GlxDisplayPrivate* buildRecord(Display* dpy, const XExtCodes& codes) {
     XAddToExtensionList(extensionDataOf(dpy), data.release());
 
     if (display->serverMinorVersion >= 1) __glXClientInfo(connectionOf(*display));
+    prepareInterposer(*display);
     return display.release();
 }
 

@@ -1,6 +1,7 @@
 #include "glx/make_current.h"
 
 #include "context/current_context.h"
+#include "direct/interposer.h"
 #include "glx/back_ends.h"
 #include "glx/context_change.h"
 #include "glx/context_record.h"
@@ -36,6 +37,7 @@ void recordBinding(GlxClientContext& context, const Binding& binding) {
 void replaceCurrentContext(GlxClientContext& successor) {
     GlxClientContext& previous = __glXGetCurrentMasterContext();
     setCurrentContext(successor);
+    noteCurrentCore(callersHashSlot(), successor.screenRecord);
     if (isDummy(previous) || &previous == &successor) return;
 
     for (GlxClientContext& screen : screensOf(previous)) recordBinding(screen, {});

@@ -8,6 +8,7 @@
 
 #include "context/current_context.h"
 #include "context/thread_library.h"
+#include "direct/interposer.h"
 #include "glx/context_change.h"
 #include "glx/make_current.h"
 #include "glx/thread_id_scan.h"
@@ -54,6 +55,8 @@ void switchToMultiThreadedMode() {
     GlxClientContext& current = __glXGetCurrentMasterContext();
     if (!isDummy(current) && latestOwner == kNoThread) current.ownerThread = thr_self();
     buildThreadHash(current.ownerThread, current);
+    noteCurrentCore(0, nullptr);
+    noteCurrentCore(hashSlotOf(current.ownerThread), current.screenRecord);
 }
 
 }  // namespace

@@ -8,19 +8,6 @@
 
 namespace qor {
 
-/// Keeps other threads off a display across any number of Xlib calls and requests. Unlike
-/// DisplayLock it nests, also inside the application's own XLockDisplay.
-class [[nodiscard]] ExclusiveDisplay {
-public:
-    explicit ExclusiveDisplay(Display* display) : display_(display) { XLockDisplay(display_); }
-    ~ExclusiveDisplay() { XUnlockDisplay(display_); }
-    ExclusiveDisplay(const ExclusiveDisplay&) = delete;
-    ExclusiveDisplay& operator=(const ExclusiveDisplay&) = delete;
-
-private:
-    Display* display_;
-};
-
 struct XFreeDeleter {
     void operator()(void* block) const { XFree(block); }
 };

@@ -69,6 +69,19 @@ private:
     Display* display_;
 };
 
+/// Keeps other threads off a display across any number of Xlib calls and requests. Unlike
+/// DisplayLock it nests, also inside the application's own XLockDisplay.
+class [[nodiscard]] ExclusiveDisplay {
+public:
+    explicit ExclusiveDisplay(Display* display) : display_(display) { XLockDisplay(display_); }
+    ~ExclusiveDisplay() { XUnlockDisplay(display_); }
+    ExclusiveDisplay(const ExclusiveDisplay&) = delete;
+    ExclusiveDisplay& operator=(const ExclusiveDisplay&) = delete;
+
+private:
+    Display* display_;
+};
+
 /// A GLX request: the header, `fields`, then `data` with zeros up to the next word. The display
 /// stays locked for as long as the object lives.
 ///

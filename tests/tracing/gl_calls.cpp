@@ -93,6 +93,8 @@ std::vector<GlCall> exportedCalls() {
 #include "glcore/prim_commands.def"
 #include "glcore/proc_commands.def"
     ADD(TexImage3DEXT, TexImage3D, Exported)
+    // It has another name, but no slot.
+    std::erase_if(calls, [](const GlCall& call) { return call.slot == "MultiDrawElementsEXT"; });
     return calls;
 }
 

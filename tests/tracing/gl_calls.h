@@ -30,7 +30,7 @@ struct GlCall {
 inline constexpr size_t kSampleBufferSize = 65536;
 
 /// The exported functions that hand their arguments to a slot unchanged. That is all but glBegin,
-/// glFinish, glPolygonOffset, glPolygonOffsetEXT and glMultiDrawElementsEXT.
+/// glFinish, glPolygonOffset, glPolygonOffsetEXT and the two glMultiDrawElements.
 std::vector<GlCall> exportedCalls();
 
 /// Every slot that carries a command, called through the tables and with the handle that `route`

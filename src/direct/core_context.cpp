@@ -1,12 +1,15 @@
-#include "direct/direct_context.h"
+#include "direct/core_context.h"
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "context/thread_hash.h"
 #include "direct/core_loader.h"
 #include "direct/pix_format.h"
 #include "system/float_traps.h"
+#include "direct/binding.h"
+#include "dispatch/noop_tables.h"
 
 namespace qor {
 namespace {
@@ -52,6 +55,14 @@ DirectCreation cglxdCreateContext(GlxDisplayPrivate& display, GlxFBConfig& confi
 
     markDirect(record, screen);
     return DirectCreation::Created;
+}
+
+void destroyCoreContext(GlxClientContext& record) {
+    if (!record.renderContext) return;
+    if (record.drawDrawable) unbindContext(record);
+    record.procTable = &__glNoopProcTable;
+    record.primTable = &__glNoopPrimTable;
+    record.screenRecord->destroyContext(std::exchange(record.renderContext, nullptr));
 }
 
 void copyDirectContext(const GlxClientContext& source, const GlxClientContext& destination,

@@ -19,6 +19,10 @@ DirectCreation cglxdCreateContext(GlxDisplayPrivate& display, GlxFBConfig& confi
                                   const GlxClientContext* share, GlxClientContext& record,
                                   int renderType);
 
+/// Unbinds and destroys the rendering context of one client record, if it has one. The record's
+/// tables are the no-op tables afterwards.
+void destroyCoreContext(GlxClientContext& record);
+
 /// Copies state between two direct contexts, screen by screen. Does nothing when `destination` is
 /// current or on another screen.
 void copyDirectContext(const GlxClientContext& source, const GlxClientContext& destination,
