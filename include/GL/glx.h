@@ -255,8 +255,7 @@ GLAPI void glXWaitX(void);
 GLAPI GLXFBConfigSGIX* glXChooseFBConfigSGIX(Display* dpy, int screen, int* attribList,
                                              int* nelements);
 GLAPI GLXContext glXCreateContextWithConfigSGIX(Display* dpy, GLXFBConfigSGIX config,
-                                                int renderType, GLXContext shareList,
-                                                Bool direct);
+                                                int renderType, GLXContext shareList, Bool direct);
 GLAPI GLXPbufferSGIX glXCreateGLXPbufferSGIX(Display* dpy, GLXFBConfigSGIX config,
                                              unsigned int width, unsigned int height,
                                              int* attribList);
