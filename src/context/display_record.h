@@ -81,4 +81,9 @@ inline std::span<GlxFBConfig> configsOf(const GlxScreenRecord& screen) {
     return {screen.configs, static_cast<std::size_t>(screen.configsLength)};
 }
 
+/// None when the server reported visuals only.
+inline std::span<GlxFBConfig> fbConfigsOf(const GlxScreenRecord& screen) {
+    return configsOf(screen).first(screen.configCount);
+}
+
 }  // namespace qor

@@ -11,15 +11,6 @@ namespace {
 
 using Configs = std::span<GlxFBConfig>;
 
-bool hasScreen(const GlxDisplayPrivate& display, int screen) {
-    return screen >= 0 && screen < display.screenCount;
-}
-
-/// None when the server reported visuals only.
-Configs fbConfigsOf(const GlxScreenRecord& screen) {
-    return configsOf(screen).first(screen.configCount);
-}
-
 template <typename Predicate>
 GlxFBConfig* findFirst(Configs configs, Predicate matches) {
     const auto found = std::find_if(configs.begin(), configs.end(), matches);
@@ -42,21 +33,21 @@ GlxFBConfig* findCounterpart(const GlxDisplayPrivate& display, int screen,
 }  // namespace
 
 GlxFBConfig* findConfigByVisual(const GlxDisplayPrivate& display, int screen, VisualID visual) {
-    if (!hasScreen(display, screen) || visual == None) return nullptr;
+    if (!findScreenRecord(display, screen) || visual == None) return nullptr;
     return findFirst(configsOf(display.screens[screen]), [=](const GlxFBConfig& config) {
         return static_cast<uint32_t>(config.visualId) == visual;
     });
 }
 
 GlxFBConfig* findConfigById(const GlxDisplayPrivate& display, int screen, int fbconfigId) {
-    if (!hasScreen(display, screen)) return nullptr;
+    if (!findScreenRecord(display, screen)) return nullptr;
     return findFirst(fbConfigsOf(display.screens[screen]),
                      [=](const GlxFBConfig& config) { return config.fbconfigId == fbconfigId; });
 }
 
 GlxFBConfig* cglxGetVisualConfig(const GlxDisplayPrivate& display, int screen, VisualID visual) {
     if (GlxFBConfig* own = findConfigByVisual(display, screen, visual)) return own;
-    if (!__glXineramaDisabled || !hasScreen(display, screen)) return nullptr;
+    if (!__glXineramaDisabled || !findScreenRecord(display, screen)) return nullptr;
 
     const GlxFBConfig* reference = findConfigByVisual(display, 0, visual);
     if (!reference) return nullptr;

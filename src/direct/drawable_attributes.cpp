@@ -33,12 +33,12 @@ void storeAttribute(GlxDrawableAttributes& attributes, AttributePair pair) {
 }
 
 Request requestAttributes(const GlxDisplayPrivate& display, XID drawable) {
-    if (display.serverMinorVersion >= 3) {
+    if (hasGlx13(display)) {
         return {connectionOf(display), GlxRequest::GetDrawableAttributes, {drawable}};
     }
     return {connectionOf(display),
             GlxRequest::VendorPrivateWithReply,
-            {VendorCode::GetDrawableAttributesSGIX, /*tag*/ 0, drawable}};
+            {VendorCode::GetDrawableAttributesSGIX, kNoContextTag, drawable}};
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// Scopes in which nothing else may change what is current.
 #pragma once
 
 #include "context/process_settings.h"
@@ -5,17 +6,20 @@
 
 namespace qor {
 
-/// The scope in which a context is created, bound or released. No other thread does the same
-/// meanwhile, and no configuration notice switches render modes.
-class [[nodiscard]] ContextChange {
+/// No configuration notice switches render modes while it lives. Afterwards one may, in a
+/// single-threaded program.
+class [[nodiscard]] NoRenderModeSwitch {
 public:
-    ContextChange() { xiRenderModeSwitch = false; }
-    ~ContextChange() { xiRenderModeSwitch = !isMultiThreaded(); }
-    ContextChange(const ContextChange&) = delete;
-    ContextChange& operator=(const ContextChange&) = delete;
+    NoRenderModeSwitch() { xiRenderModeSwitch = false; }
+    ~NoRenderModeSwitch() { xiRenderModeSwitch = !isMultiThreaded(); }
+    NoRenderModeSwitch(const NoRenderModeSwitch&) = delete;
+    NoRenderModeSwitch& operator=(const NoRenderModeSwitch&) = delete;
+};
 
-private:
+/// The scope in which a context is created, bound or released.
+class [[nodiscard]] ContextChange {
     ThreadHashLock lock_;
+    NoRenderModeSwitch noSwitch_;
 };
 
 }  // namespace qor

@@ -8,8 +8,10 @@
 
 #include "context/current_context.h"
 #include "context/thread_library.h"
+#include "direct/error_trap.h"
 #include "direct/interposer.h"
 #include "glx/context_change.h"
+#include "glx/display_setup.h"
 #include "glx/make_current.h"
 #include "glx/thread_id_scan.h"
 
@@ -47,6 +49,12 @@ void onThreadExit(thread_t thread) {
     if (!isMultiThreaded() || __glXGetCurrentMasterContext().ownerThread != thread) return;
 
     const ContextChange change;
+    // The thread may have destroyed its window first, and the server then objects to the release.
+    // The program has made no call that would deserve an X error.
+    std::optional<XErrorTrap> trap;
+    if (const auto* display = __glXCommonInit(__glXGetCurrentMasterContext().currentDisplay)) {
+        trap.emplace(*display);
+    }
     if (!releaseCurrentContext()) abandonCurrentContext();
 }
 
