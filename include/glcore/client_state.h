@@ -1,5 +1,6 @@
 // The state that OpenGL keeps on the client side. The library owns and initialises it; whoever
-// renders for the context keeps it up to date.
+// renders for the context keeps it up to date, the arrays' buffer bindings included, and draws from
+// the arrays that it names at the time of the call.
 #pragma once
 
 #include <GL/gl.h>

@@ -33,6 +33,11 @@ struct ArrayInBuffer {
     GLint size;  ///< 0 for edge flags and colour indices.
 };
 
+/// Whether the application has passed NULL for indices or an array that this draw must read.
+inline bool readsNull(const ClientArrayState& state, const ElementSequence& elements) {
+    return elements.isMissing() || (elements.size() > 0 && isAnyArrayMissing(state));
+}
+
 /// Chooses the command of each enabled array once, for any number of elements. An array whose type
 /// and size have no command is passed over. `state` outlives the object.
 class ElementEmitter {

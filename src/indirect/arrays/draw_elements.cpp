@@ -37,9 +37,7 @@ void sendIndexed(OglContext* gc, GLenum mode, GLsizei count, GLenum type, const 
 }  // namespace
 
 void sendElements(OglContext* gc, GLenum mode, const ElementSequence& elements) {
-    if (elements.isMissing() || (elements.size() > 0 && isAnyArrayMissing(arraysOf(gc)))) {
-        return refuse(gc, GL_INVALID_VALUE);
-    }
+    if (readsNull(arraysOf(gc), elements)) return refuse(gc, GL_INVALID_VALUE);
     ElementEmitter(encodersOf(gc), arraysOf(gc)).draw(mode, elements);
 }
 

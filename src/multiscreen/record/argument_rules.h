@@ -77,6 +77,16 @@ public:
 /// Every argument as it is. If one is a pointer, the command only takes note of it.
 using Values = Copies<>;
 
+/// Values, for a command that may change the vertex arrays. The screens judge it, and the next draw
+/// learns the outcome from the primary.
+struct ChangesArrays : Values {
+    template <typename... Args>
+    static void record(RecorderState& recorder, Opcode opcode, Args... args) {
+        recorder.recorderArrays.reset();
+        Values::record(recorder, opcode, args...);
+    }
+};
+
 /// The screens read or write the application's memory where it is.
 struct Lends : Values {
     template <typename... Args>

@@ -3,6 +3,7 @@
 
 #include "indirect/parameter_counts.h"
 #include "multiscreen/record/argument_rules.h"
+#include "multiscreen/record/arrays/vertex_batches.h"
 #include "multiscreen/record/gate.h"
 #include "multiscreen/record/special_replays.h"
 #include "multiscreen/xinerama_global.h"

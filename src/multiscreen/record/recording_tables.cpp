@@ -1,5 +1,6 @@
 #include "multiscreen/record/recording_tables.h"
 
+#include "multiscreen/record/arrays/draw_recorders.h"
 #include "multiscreen/record/control_recorders.h"
 #include "multiscreen/record/copy_recorders.h"
 #include "multiscreen/record/list_recorders.h"
@@ -101,6 +102,7 @@ constexpr BothTables initMtTables() {
     installEntries(tables);
     installSpecialRecorders(tables);
     installSpecialQueries(tables);
+    installDrawRecorders(tables, tables);
     return tables;
 }
 
