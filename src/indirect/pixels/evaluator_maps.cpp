@@ -3,6 +3,7 @@
 #include <span>
 
 #include "indirect/pixels/pixel_encoders.h"
+#include "indirect/unsized_call.h"
 #include "indirect/variable_command.h"
 
 namespace qor {
@@ -44,7 +45,7 @@ struct Axis {
     GLint order;
 };
 
-/// A one-dimensional map is a grid of one row, whose stride does not matter.
+/// A one-dimensional map is a grid of one row, with a stride that suits any target.
 constexpr Axis kSingleRow{4, 1};
 
 template <typename T>
@@ -68,6 +69,10 @@ void sendMap(OglContext* gc, RenderOpcode opcode, GLenum target, Axis u, Axis v,
         recordError(*gc->clientState, GL_INVALID_VALUE);
         return;
     }
+    const bool isSurface = opcode == kMap2d || opcode == kMap2f;
+    const bool isSurfaceTarget = target >= GL_MAP2_COLOR_4;
+    if (isSurface != isSurfaceTarget && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
+
     const CheckedSize size = CheckedSize(k) * u.order * v.order * sizeof(T);
     const bool dense = v.stride == k && (u.order == 1 || u.stride == int64_t{k} * v.order);
     const auto gather = [&](std::byte* to) { pvglFillMap(k, u, v, points, to); };

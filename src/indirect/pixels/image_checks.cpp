@@ -1,7 +1,7 @@
 #include "indirect/pixels/image_checks.h"
 
-#include "context/client_context.h"
 #include "indirect/pixels/pixel_format.h"
+#include "indirect/unsized_call.h"
 
 namespace qor {
 namespace {
@@ -20,8 +20,8 @@ GLenum errorOf(const ImageShape& shape) {
 }  // namespace
 
 bool serverAccepts(OglContext* gc, const ImageShape& shape) {
-    if (recordOf(gc).server.isQor) return true;
-    return recordError(*gc->clientState, errorOf(shape)) == GL_NO_ERROR;
+    const GLenum error = errorOf(shape);
+    return error == GL_NO_ERROR || !refuseUnsizedCall(gc, error);
 }
 
 }  // namespace qor

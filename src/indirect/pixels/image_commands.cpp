@@ -1,11 +1,13 @@
 #include <cstring>
 
+#include "base/extension_string.h"
 #include "indirect/data_sizes.h"
 #include "indirect/pixels/image_checks.h"
 #include "indirect/pixels/image_transport.h"
 #include "indirect/pixels/pixel_encoders.h"
 #include "indirect/pixels/pixel_packing.h"
 #include "indirect/pixels/sample_count.h"
+#include "indirect/queries/strings.h"
 #include "indirect/variable_command.h"
 
 namespace qor {
@@ -80,10 +82,23 @@ void fillArea(const OglContext* gc, const ImageShape& shape, const void* pixels,
     std::memset(rest.data(), 0, rest.size());
 }
 
+/// Some servers without convolution expect a wrong length of the separable filter, and so answer
+/// it with an X error where OpenGL prescribes GL_INVALID_OPERATION.
+bool takesSeparableFilters(OglContext* gc) {
+    if (recordOf(gc).server.isQor) return true;
+    const auto* extensions = reinterpret_cast<const char*>(cglxiGetString(gc, GL_EXTENSIONS));
+    return !extensions || checkExtension("GL_ARB_imaging", extensions) ||
+           checkExtension("GL_EXT_convolution", extensions);
+}
+
 void cglxiSeparableFilter2D(OglContext* gc, GLenum target, GLenum internalformat, GLsizei width,
                             GLsizei height, GLenum format, GLenum type, const void* row,
                             const void* column) {
     if (!serverAccepts(gc, {width, height, format, type})) return;
+    if (!takesSeparableFilters(gc)) {
+        recordError(*gc->clientState, GL_INVALID_OPERATION);
+        return;
+    }
     const ImageShape rowShape{width, kOneRow, format, type};
     const ImageShape columnShape{height, kOneRow, format, type};
     const std::size_t rowSize = padded(pvglImageSize(rowShape).value());

@@ -4,6 +4,7 @@
 
 #include "indirect/data_sizes.h"
 #include "indirect/pixels/pixel_encoders.h"
+#include "indirect/unsized_call.h"
 #include "indirect/variable_command.h"
 
 namespace qor {
@@ -16,11 +17,8 @@ constexpr RenderOpcode kPixelMapusv = 170;
 constexpr RenderOpcode kPrioritizeTextures = 4118;
 
 void cglxiCallLists(OglContext* gc, GLsizei n, GLenum type, const void* lists) {
-    // A Qor server raises these errors itself. Others answer with an X error.
-    if (!recordOf(gc).server.isQor && (n < 0 || pvglCallLists_size(1, type) == 0)) {
-        recordError(*gc->clientState, n < 0 ? GL_INVALID_VALUE : GL_INVALID_ENUM);
-        return;
-    }
+    if (n < 0 && refuseUnsizedCall(gc, GL_INVALID_VALUE)) return;
+    if (pvglCallLists_size(1, type) == 0 && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
     sendVariableCommand(gc, kCallLists, commandFields(n, type),
                         CommandData::at(lists, pvglCallLists_size(n, type)));
 }

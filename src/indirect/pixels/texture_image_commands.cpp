@@ -1,5 +1,6 @@
 #include "indirect/pixels/image_transport.h"
 #include "indirect/pixels/pixel_encoders.h"
+#include "indirect/unsized_call.h"
 #include "indirect/variable_command.h"
 
 namespace qor {
@@ -89,10 +90,9 @@ struct CompressedImage {
 
 /// Servers other than Qor's insist on as many bytes as the size field says, whatever the target.
 void sendCompressed(OglContext* gc, RenderOpcode opcode, CompressedImage image, Bytes fields) {
-    if (recordOf(gc).server.isQor && (image.isProxy || image.size < 0)) {
+    if (image.size < 0 && refuseUnsizedCall(gc, GL_INVALID_VALUE)) return;
+    if (image.size < 0 || (image.isProxy && recordOf(gc).server.isQor)) {
         sendVariableCommand(gc, opcode, fields, {});
-    } else if (image.size < 0) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
     } else if (image.isProxy) {
         sendVariableCommand(gc, opcode, fields, CommandData::zeros(image.size));
     } else {
@@ -100,10 +100,18 @@ void sendCompressed(OglContext* gc, RenderOpcode opcode, CompressedImage image, 
     }
 }
 
+/// A Qor server expects fields for the missing dimension, which others answer with BadLength.
+void sendCompressed1D(OglContext* gc, RenderOpcode opcode, CompressedImage image, Bytes qorFields,
+                      Bytes otherFields) {
+    sendCompressed(gc, opcode, image, recordOf(gc).server.isQor ? qorFields : otherFields);
+}
+
 void cglxiCompressedTexImage1D(OglContext* gc, GLenum target, GLint level, GLenum internalformat,
                                GLsizei width, GLint border, GLsizei size, const void* data) {
-    sendCompressed(gc, kCompressedTexImage1D, {size, data, isProxy1D(target)},
-                   commandFields(target, level, internalformat, width, kUnusedField, border, size));
+    sendCompressed1D(
+        gc, kCompressedTexImage1D, {size, data, isProxy1D(target)},
+        commandFields(target, level, internalformat, width, kUnusedField, border, size),
+        commandFields(target, level, internalformat, width, border, size));
 }
 
 void cglxiCompressedTexImage2D(OglContext* gc, GLenum target, GLint level, GLenum internalformat,
@@ -123,9 +131,10 @@ void cglxiCompressedTexImage3D(OglContext* gc, GLenum target, GLint level, GLenu
 
 void cglxiCompressedTexSubImage1D(OglContext* gc, GLenum target, GLint level, GLint xoffset,
                                   GLsizei width, GLenum format, GLsizei size, const void* data) {
-    sendCompressed(
+    sendCompressed1D(
         gc, kCompressedTexSubImage1D, {size, data, isProxy1D(target)},
-        commandFields(target, level, xoffset, kUnusedField, width, kUnusedField, format, size));
+        commandFields(target, level, xoffset, kUnusedField, width, kUnusedField, format, size),
+        commandFields(target, level, xoffset, width, format, size));
 }
 
 void cglxiCompressedTexSubImage2D(OglContext* gc, GLenum target, GLint level, GLint xoffset,
