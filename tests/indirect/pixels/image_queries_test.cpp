@@ -1,0 +1,142 @@
+#include "support/wire_fixture.h"
+
+#include <functional>
+#include <string>
+
+namespace qor::test {
+namespace {
+
+using testing::ElementsAre;
+
+using Query = std::function<void(void* memory)>;
+
+constexpr GLenum kType = GL_UNSIGNED_BYTE;
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEF";
+
+/// A reply with the first `size` letters as its data.
+Action imageReply(size_t size, int width = 0, int height = 0, int depth = 0) {
+    return Action::reply(WireBytes().u32(0, 0, width, height, depth),
+                         WireBytes().raw(kLetters, size));
+}
+
+/// What `query` makes of memory that is full of dots, without the dots at its end.
+std::string storedBy(const Query& query) {
+    std::string memory(256, '.');
+    query(memory.data());
+    return memory.erase(memory.find_last_not_of('.') + 1);
+}
+
+using ImageQueriesTest = WireTest;
+
+TEST_F(ImageQueriesTest, ImagingQueriesTakeTheFormThatTheServerKnows) {
+    const struct {
+        Query query;
+        int opcode;
+        uint32_t vendorCode;
+        GLboolean reset;
+        std::string stored;
+    } cases[] = {
+        {[](void* to) { glGetColorTable(1, GL_RED, kType, to); }, 147, 4098, 0, ".abc"},
+        {[](void* to) { glGetConvolutionFilter(1, GL_RED, kType, to); }, 150, 1, 0, ".abc.efg"},
+        {[](void* to) {
+             glGetSeparableFilter(1, GL_RED, kType, to, static_cast<char*>(to) + 6, nullptr);
+         },
+         153, 4, 0, ".abc...de"},
+        {[](void* to) { glGetHistogram(1, GL_TRUE, GL_RED, kType, to); }, 154, 5, 1, ".abc"},
+        {[](void* to) { glGetMinmax(1, GL_TRUE, GL_RED, kType, to); }, 157, 8, 1, "ab"},
+    };
+    for (const int minorVersion : {3, 2}) {
+        restart({.glxMinorVersion = minorVersion});
+        glPixelStorei(GL_PACK_SWAP_BYTES, GL_TRUE);
+        glPixelStorei(GL_PACK_SKIP_PIXELS, 1);
+        for (const auto& [query, opcode, vendorCode, reset, stored] : cases) {
+            SCOPED_TRACE(testing::Message() << opcode << " on GLX 1." << minorVersion);
+            server().onGlx(opcode, imageReply(8, 3, 2));
+            server().onVendor(vendorCode, imageReply(8, 3, 2));
+            EXPECT_EQ(storedBy(query), stored);
+            WireBytes arguments = WireBytes().u32(1, GL_RED, kType).u8(1, reset, 0, 0);
+            EXPECT_THAT(takeRequests(),
+                        ElementsAre(minorVersion == 3
+                                        ? single(opcode, arguments)
+                                        : vendorPrivateWithReply(vendorCode, arguments.u32(0))));
+        }
+    }
+}
+
+TEST_F(ImageQueriesTest, OtherServersPadTheRowOfASeparableFilter) {
+    restart({.vendor = kOtherVendor});
+    server().onGlx(153, imageReply(8, 3, 2));
+    EXPECT_EQ(storedBy([](void* to) {
+                  glGetSeparableFilter(1, GL_RED, kType, to, static_cast<char*>(to) + 6, nullptr);
+              }),
+              "abc...ef");
+}
+
+TEST_F(ImageQueriesTest, VendorQueriesIgnoreThePackLayout) {
+    const WireBytes rectangle = WireBytes().u32(5, 6, 3, 2, GL_RED, kType).u8(1, 0, 0, 0);
+    const auto floats = [](void* memory) { return static_cast<GLfloat*>(memory); };
+    const struct {
+        Query query;
+        uint32_t vendorCode;
+        WireBytes arguments;
+        std::string stored;
+    } cases[] = {
+        {[&](void* to) { glGetDetailTexFuncSGIS(7, floats(to)); }, 4096,
+         WireBytes().u32(7, 0, 0, 0, 0), "abcdefghijklmnop"},
+        {[&](void* to) { glGetSharpenTexFuncSGIS(7, floats(to)); }, 4097,
+         WireBytes().u32(7, 0, 0, 0, 0), "abcdefghijklmnop"},
+        {[&](void* to) { glGetTexFilterFuncSGIS(7, 8, floats(to)); }, 4101,
+         WireBytes().u32(7, 8, 0, 0, 0), "abcdefghijklmnop"},
+        {[](void* to) { glReadVideoPixelsQOR(5, 6, 3, 2, GL_RED, kType, to); }, 4102, rectangle,
+         "abcefg"},
+        {[](void* to) { glReadSamplesQOR(5, 6, 3, 2, GL_RED, kType, to); }, 4103, rectangle,
+         "abcdefijklmn"},
+    };
+    server().onGlx(117, Action::reply(WireBytes().u32(0, 1, 2)));  // GL_SAMPLES is 2
+    glPixelStorei(GL_PACK_SWAP_BYTES, GL_TRUE);
+    glPixelStorei(GL_PACK_LSB_FIRST, GL_TRUE);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 1);
+    for (const auto& [query, vendorCode, arguments, stored] : cases) {
+        server().onVendor(vendorCode, imageReply(16));
+        EXPECT_EQ(storedBy(query), stored) << vendorCode;
+        const WireRequest request = takeRequests().back();
+        EXPECT_EQ(request, vendorPrivateWithReply(vendorCode, arguments));
+    }
+}
+
+TEST_F(ImageQueriesTest, RepliesOfTheWrongLengthNeverOverrunTheImage) {
+    const Query readPixels = [](void* to) { glReadPixels(0, 0, 3, 2, GL_RED, kType, to); };
+    const Query getVolume = [](void* to) { glGetTexImage(GL_TEXTURE_3D, 0, GL_RED, kType, to); };
+    const Query getPlane = [](void* to) { glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, kType, to); };
+    const Query getCompressed = [](void* to) { glGetCompressedTexImage(GL_TEXTURE_2D, 0, to); };
+    const Query getStipple = [](void* to) { glGetPolygonStipple(static_cast<GLubyte*>(to)); };
+    const Query getFilters = [](void* to) { glGetSeparableFilter(1, GL_RED, kType, to, to, to); };
+    const struct {
+        const Query& query;
+        int opcode;
+        Action reply;
+        std::string stored;
+    } cases[] = {
+        {readPixels, 111, imageReply(32, 9, 9), "abc.efg"},
+        {readPixels, 111, imageReply(4), ""},
+        {readPixels, 111, imageReply(0), ""},
+        {getPlane, 135, imageReply(32, 4, 2, 3), "abcdefgh"},
+        {getPlane, 135, imageReply(32, -4, 2), ""},
+        {getVolume, 135, imageReply(16, 4, 2, 3), ""},
+        {getVolume, 135, imageReply(32, 1 << 30, 1 << 30, 16), ""},
+        {getCompressed, 160, imageReply(32, 10), "abcdefghij"},
+        {getCompressed, 160, imageReply(8, 10), ""},
+        {getCompressed, 160, imageReply(8, -1), ""},
+        {getStipple, 128, imageReply(32), ""},
+        {getStipple, 128, Action::reply({}, WireBytes().zeros(132)), ""},
+        {getFilters, 153, imageReply(8, 4, 5), ""},
+    };
+    for (const auto& each : cases) {
+        server().onGlx(each.opcode, each.reply);
+        EXPECT_EQ(storedBy(each.query), each.stored) << "case " << &each - cases;
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+}
+
+}  // namespace
+}  // namespace qor::test

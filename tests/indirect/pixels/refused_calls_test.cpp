@@ -1,0 +1,124 @@
+// Mistakes of the application end in a GL error: never in an X error, and never in a crash.
+
+#include "support/wire_fixture.h"
+
+namespace qor::test {
+namespace {
+
+using testing::IsEmpty;
+
+struct Mistake {
+    GLenum error;
+    void (*call)();
+};
+
+GLubyte bytes[256];
+GLfloat floats[64];
+
+class RefusedCallsTest : public WireTest {
+protected:
+    void expectRefusedByTheClient(std::initializer_list<Mistake> mistakes) {
+        for (const Mistake& mistake : mistakes) {
+            SCOPED_TRACE(testing::Message() << "mistake " << &mistake - mistakes.begin());
+            mistake.call();
+            EXPECT_EQ(glGetError(), mistake.error);
+            EXPECT_THAT(takeRequests(), IsEmpty());
+        }
+    }
+};
+
+TEST_F(RefusedCallsTest, BadListsAndMapsReachNoServer) {
+    expectRefusedByTheClient({
+        {GL_INVALID_ENUM, [] { glMap1f(GL_TEXTURE_2D, 0, 1, 3, 2, floats); }},
+        {GL_INVALID_VALUE, [] { glMap1f(GL_MAP1_VERTEX_3, 0, 1, 2, 2, floats); }},
+        {GL_INVALID_VALUE, [] { glMap1f(GL_MAP1_VERTEX_3, 0, 1, 3, 0, floats); }},
+        {GL_INVALID_VALUE, [] { glMap2f(GL_MAP2_NORMAL, 0, 1, 2, 2, 0, 1, 3, 2, floats); }},
+        {GL_INVALID_VALUE, [] { glMap2f(GL_MAP2_NORMAL, 0, 1, 6, -1, 0, 1, 3, 2, floats); }},
+        {GL_INVALID_VALUE, [] { glPixelMapfv(GL_PIXEL_MAP_R_TO_R, -1, floats); }},
+        {GL_INVALID_VALUE, [] { glPrioritizeTextures(-1, nullptr, nullptr); }},
+    });
+}
+
+TEST_F(RefusedCallsTest, NullIsNotRead) {
+    expectRefusedByTheClient({
+        {GL_INVALID_VALUE, [] { glDrawPixels(3, 2, GL_RGB, GL_BYTE, nullptr); }},
+        {GL_INVALID_VALUE, [] { glPolygonStipple(nullptr); }},
+        {GL_INVALID_VALUE,
+         [] { glSeparableFilter2D(1, 1, 1, 1, GL_RED, GL_BYTE, bytes, nullptr); }},
+        {GL_INVALID_VALUE, [] { glCompressedTexImage1D(GL_TEXTURE_1D, 0, 1, 4, 0, 8, nullptr); }},
+        {GL_INVALID_VALUE, [] { glMap1f(GL_MAP1_VERTEX_3, 0, 1, 4, 2, nullptr); }},
+        {GL_INVALID_VALUE, [] { glPrioritizeTextures(1, nullptr, floats); }},
+        {GL_INVALID_VALUE, [] { glCallLists(1, GL_BYTE, nullptr); }},
+    });
+}
+
+TEST_F(RefusedCallsTest, SizesThatWouldWrapRunOutOfMemory) {
+    constexpr GLsizei k64K = 1 << 16;
+    expectRefusedByTheClient({
+        {GL_OUT_OF_MEMORY, [] { glDrawPixels(k64K, k64K, GL_RED, GL_BYTE, bytes); }},
+        {GL_OUT_OF_MEMORY,
+         [] { glTexImage2D(GL_TEXTURE_2D, 0, 1, k64K, k64K, 0, GL_RED, GL_INT, nullptr); }},
+        {GL_OUT_OF_MEMORY,
+         [] { glTexImage3D(GL_TEXTURE_3D, 0, 1, 1 << 30, 1 << 30, 4, 0, GL_RED, GL_INT, bytes); }},
+        {GL_OUT_OF_MEMORY, [] { glReadPixels(0, 0, k64K, k64K, GL_RED, GL_BYTE, bytes); }},
+        {GL_OUT_OF_MEMORY, [] { glMap2f(GL_MAP2_INDEX, 0, 1, 1, k64K, 0, 1, 1, k64K, floats); }},
+        {GL_OUT_OF_MEMORY, [] { glPixelMapfv(GL_PIXEL_MAP_R_TO_R, 1 << 30, floats); }},
+        {GL_OUT_OF_MEMORY, [] { glCallLists(1 << 30, GL_INT, bytes); }},
+    });
+}
+
+TEST_F(RefusedCallsTest, OtherServersGetNothingThatCannotBeSized) {
+    constexpr GLenum kQorFormat = 0x81DB;
+    restart({.vendor = kOtherVendor});
+    expectRefusedByTheClient({
+        {GL_INVALID_VALUE, [] { glCallLists(-1, GL_BYTE, bytes); }},
+        {GL_INVALID_ENUM, [] { glCallLists(1, GL_DOUBLE, bytes); }},
+        {GL_INVALID_ENUM, [] { glMap1f(GL_MAP2_COLOR_4, 0, 1, 4, 2, floats); }},
+        {GL_INVALID_ENUM, [] { glMap2f(GL_MAP1_VERTEX_4, 0, 1, 8, 2, 0, 1, 4, 2, floats); }},
+        {GL_INVALID_VALUE, [] { glBitmap(8, -1, 0, 0, 0, 0, bytes); }},
+        {GL_INVALID_VALUE,
+         [] { glTexImage3D(GL_TEXTURE_3D, 0, 1, 1, 1, -1, 0, GL_RED, GL_INT, bytes); }},
+        {GL_INVALID_ENUM, [] { glDrawPixels(1, 1, GL_RGB, GL_DOUBLE, bytes); }},
+        {GL_INVALID_ENUM, [] { glDrawPixels(1, 1, GL_RGB, GL_BITMAP, bytes); }},
+        {GL_INVALID_ENUM, [] { glDrawPixels(1, 1, GL_FOG, GL_UNSIGNED_BYTE_3_3_2, bytes); }},
+        {GL_INVALID_ENUM, [] { glDrawPixels(1, 1, kQorFormat, GL_BYTE, bytes); }},
+        {GL_INVALID_VALUE, [] { glSeparableFilter2D(1, 1, 1, -1, GL_RED, GL_BYTE, bytes, bytes); }},
+        {GL_INVALID_VALUE, [] { glCompressedTexImage1D(GL_TEXTURE_1D, 0, 1, 4, 0, -8, bytes); }},
+        {GL_INVALID_VALUE, [] { glReadPixels(0, 0, -1, 1, GL_RGB, GL_BYTE, bytes); }},
+        {GL_INVALID_ENUM, [] { glGetTexImage(GL_TEXTURE_2D, 0, GL_FOG, GL_BYTE, bytes); }},
+        {GL_INVALID_ENUM, [] { glGetColorTable(GL_COLOR_TABLE, GL_RGB, GL_FOG, bytes); }},
+    });
+}
+
+TEST_F(RefusedCallsTest, TheRealServerAnswersAWrongTargetWithAGlError) {
+    restart({.vendor = kOtherVendor});
+    server().clearScripts();
+    for (const GLenum target : {GL_FOG, GL_PROXY_TEXTURE_1D, GL_PROXY_TEXTURE_RECTANGLE_NV,
+                                GL_PROXY_HISTOGRAM, GL_PROXY_TEXTURE_COLOR_TABLE_SGI}) {
+        SCOPED_TRACE(target);
+        glTexImage3D(target, 0, GL_RGB, 2, 2, 2, 0, GL_RGB, GL_BYTE, bytes);
+        glTexSubImage2D(target, 0, 0, 0, 2, 2, GL_RGB, GL_BYTE, bytes);
+        glCompressedTexImage1D(target, 0, GL_RGB, 4, 0, 8, bytes);
+        glCompressedTexSubImage1D(target, 0, 0, 4, GL_RGB, 8, bytes);
+        glColorTable(target, GL_RGB, 2, GL_RGB, GL_BYTE, bytes);
+        glColorSubTable(target, 0, 2, GL_RGB, GL_BYTE, bytes);
+        glConvolutionFilter1D(target, GL_RGB, 2, GL_RGB, GL_BYTE, bytes);
+        glConvolutionFilter2D(target, GL_RGB, 2, 2, GL_RGB, GL_BYTE, bytes);
+        EXPECT_EQ(glGetError(), GLenum{GL_INVALID_ENUM});
+        EXPECT_THAT(errors.takeCodes(display), IsEmpty());
+    }
+}
+
+TEST_F(RefusedCallsTest, OtherServersGetSeparableFiltersOnlyIfTheyHaveConvolution) {
+    for (const auto& [extensions, sent] : {std::pair{"GL_EXT_abgr", false},
+                                           {"GL_ARB_imaging", true},
+                                           {"GL_EXT_convolution", true}}) {
+        restart({.vendor = kOtherVendor, .glExtensions = extensions});
+        glSeparableFilter2D(GL_SEPARABLE_2D, GL_RGB, 3, 2, GL_RGB, GL_BYTE, bytes, bytes);
+        EXPECT_EQ(takeCommands().size(), sent ? 1U : 0U) << extensions;
+        EXPECT_EQ(glGetError(), sent ? GLenum{GL_NO_ERROR} : GL_INVALID_OPERATION) << extensions;
+    }
+}
+
+}  // namespace
+}  // namespace qor::test
