@@ -1,6 +1,5 @@
 #include "indirect/indirect_tables.h"
 
-#include "dispatch/noop_tables.h"
 #include "indirect/arrays/array_commands.h"
 #include "indirect/commands/commands.h"
 #include "indirect/pixels/pixel_encoders.h"
@@ -12,7 +11,7 @@ constinit ProcTable __glIndirectTable{};
 constinit PrimTable __glIndirectPrimTable{};
 
 void init_IndirectTable(ProcTable& table) {
-    table = __glNoopProcTable;
+    table = {};
     installGeometryCommands(table);
     installStateCommands(table);
     installImagingCommands(table);
@@ -27,7 +26,7 @@ void init_IndirectTable(ProcTable& table) {
 }
 
 void init_IndirectPrimTable(PrimTable& table) {
-    table = __glNoopPrimTable;
+    table = {};
     installVertexCommands(table);
     installVertexCombinations(table);
     installArrayCommands(table);

@@ -9,7 +9,8 @@ namespace qor {
 extern ProcTable __glIndirectTable;
 extern PrimTable __glIndirectPrimTable;
 
-/// They fill every slot that an application can reach, and leave most others null.
+/// They fill every slot that has an entry point, and leave the others null. Some encoders call
+/// others through `__glIndirectPrimTable`, so a copy of the tables needs that instance filled too.
 void init_IndirectTable(ProcTable& table);
 void init_IndirectPrimTable(PrimTable& table);
 
