@@ -33,6 +33,30 @@ std::size_t pvglCallLists_size(GLsizei n, GLenum type) {
     return n < 0 ? 0 : n * listNameSize(type);
 }
 
+GLint pvglEvalComputeK(GLenum target) {
+    switch (target) {
+        case GL_MAP1_INDEX:
+        case GL_MAP2_INDEX:
+        case GL_MAP1_TEXTURE_COORD_1:
+        case GL_MAP2_TEXTURE_COORD_1: return 1;
+        case GL_MAP1_TEXTURE_COORD_2:
+        case GL_MAP2_TEXTURE_COORD_2: return 2;
+        case GL_MAP1_NORMAL:
+        case GL_MAP2_NORMAL:
+        case GL_MAP1_TEXTURE_COORD_3:
+        case GL_MAP2_TEXTURE_COORD_3:
+        case GL_MAP1_VERTEX_3:
+        case GL_MAP2_VERTEX_3: return 3;
+        case GL_MAP1_COLOR_4:
+        case GL_MAP2_COLOR_4:
+        case GL_MAP1_TEXTURE_COORD_4:
+        case GL_MAP2_TEXTURE_COORD_4:
+        case GL_MAP1_VERTEX_4:
+        case GL_MAP2_VERTEX_4: return 4;
+        default: return 0;
+    }
+}
+
 CheckedSize pvglWriteSamplesQOR_size(GLsizei width, GLsizei height, GLenum format, GLenum type,
                                      GLint sampleCount) {
     const bool packedColor =

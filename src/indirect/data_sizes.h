@@ -1,4 +1,4 @@
-// How many bytes of the application's memory a command reads.
+// How much of the application's memory a command reads.
 #pragma once
 
 #include <GL/gl.h>
@@ -18,6 +18,9 @@ constexpr GLint pvglTypeSize(GLenum type) {
 
 /// 0 for a negative `n`, and for a type that list names can't have.
 std::size_t pvglCallLists_size(GLsizei n, GLenum type);
+
+/// The values in one control point of an evaluator map, or 0 when `target` is not a map.
+GLint pvglEvalComputeK(GLenum target);
 
 /// 0 for a negative width or height, and for anything but four packed bytes to a sample.
 CheckedSize pvglWriteSamplesQOR_size(GLsizei width, GLsizei height, GLenum format, GLenum type,

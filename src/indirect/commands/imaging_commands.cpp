@@ -15,6 +15,14 @@ void cglxiColorTableParameterv(OglContext* gc, GLenum target, GLenum pname, cons
     sendCommand(gc, Opcode, target, pname, valuesAt<4>(values));
 }
 
+/// Only the Qor server expects a value with a pname that can merely be queried.
+template <RenderOpcode Opcode, typename T>
+void cglxiConvolutionParameterv(OglContext* gc, GLenum target, GLenum pname, const T* values) {
+    const bool queryOnly = pname >= GL_CONVOLUTION_FORMAT && pname <= GL_MAX_CONVOLUTION_HEIGHT;
+    if (queryOnly && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
+    byPname<Opcode, pvglConvolutionParameterfv_size>(gc, target, pname, values);
+}
+
 /// The vector form of a command whose every pname takes one value.
 template <RenderOpcode Opcode, typename T>
 void firstValue(OglContext* gc, GLenum target, GLenum pname, const T* values) {
@@ -35,9 +43,9 @@ void installImagingCommands(ProcTable& table) {
     table.ColorTableParameteriv = cglxiColorTableParameterv<2055>;
 
     table.ConvolutionParameterf = inOrder<4103>;
-    table.ConvolutionParameterfv = byPname<4104, pvglConvolutionParameterfv_size>;
+    table.ConvolutionParameterfv = cglxiConvolutionParameterv<4104>;
     table.ConvolutionParameteri = inOrder<4105>;
-    table.ConvolutionParameteriv = byPname<4106, pvglConvolutionParameteriv_size>;
+    table.ConvolutionParameteriv = cglxiConvolutionParameterv<4106>;
     table.CopyConvolutionFilter1D = inOrder<4107>;
     table.CopyConvolutionFilter2D = inOrder<4108>;
 

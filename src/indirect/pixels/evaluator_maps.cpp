@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 
+#include "indirect/data_sizes.h"
 #include "indirect/pixels/pixel_encoders.h"
 #include "indirect/unsized_call.h"
 #include "indirect/variable_command.h"
@@ -13,31 +14,6 @@ constexpr RenderOpcode kMap1d = 143;
 constexpr RenderOpcode kMap1f = 144;
 constexpr RenderOpcode kMap2d = 145;
 constexpr RenderOpcode kMap2f = 146;
-
-/// The values in one control point of `target`, or 0 when it is not an evaluator's.
-GLint pvglEvalComputeK(GLenum target) {
-    switch (target) {
-        case GL_MAP1_INDEX:
-        case GL_MAP2_INDEX:
-        case GL_MAP1_TEXTURE_COORD_1:
-        case GL_MAP2_TEXTURE_COORD_1: return 1;
-        case GL_MAP1_TEXTURE_COORD_2:
-        case GL_MAP2_TEXTURE_COORD_2: return 2;
-        case GL_MAP1_NORMAL:
-        case GL_MAP2_NORMAL:
-        case GL_MAP1_TEXTURE_COORD_3:
-        case GL_MAP2_TEXTURE_COORD_3:
-        case GL_MAP1_VERTEX_3:
-        case GL_MAP2_VERTEX_3: return 3;
-        case GL_MAP1_COLOR_4:
-        case GL_MAP2_COLOR_4:
-        case GL_MAP1_TEXTURE_COORD_4:
-        case GL_MAP2_TEXTURE_COORD_4:
-        case GL_MAP1_VERTEX_4:
-        case GL_MAP2_VERTEX_4: return 4;
-        default: return 0;
-    }
-}
 
 /// One direction of a grid of control points. The stride counts values.
 struct Axis {

@@ -1,6 +1,8 @@
+#include "indirect/data_sizes.h"
 #include "indirect/parameter_counts.h"
 #include "indirect/queries/forms.h"
 #include "indirect/queries/queries.h"
+#include "indirect/unsized_call.h"
 
 namespace qor {
 namespace {
@@ -13,13 +15,19 @@ void cglxiGetClipPlane(OglContext* gc, GLenum plane, GLdouble* equation) {
     if (reply.remaining() == coefficients.size()) static_cast<void>(reply.read(coefficients));
 }
 
+// A server has to size the answer about a map first, and some crash on a map that doesn't exist.
+
 template <uint8_t Opcode, typename T>
 void cglxiGetMap(OglContext* gc, GLenum target, GLenum query, T* values) {
+    const bool known = pvglEvalComputeK(target) > 0 && query >= GL_COEFF && query <= GL_DOMAIN;
+    if (!known && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
     askValues(gc, single(Opcode), {target, query}, values, kAnyCount);
 }
 
 template <uint8_t Opcode, typename T>
 void cglxiGetPixelMap(OglContext* gc, GLenum map, T* values) {
+    const bool known = map >= GL_PIXEL_MAP_I_TO_I && map <= GL_PIXEL_MAP_A_TO_A;
+    if (!known && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
     askValues(gc, single(Opcode), {map}, values, kAnyCount);
 }
 
