@@ -1,0 +1,211 @@
+// The requests that travel outside the render stream, and what is made of their replies.
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+#include "support/wire_fixture.h"
+
+namespace qor::test {
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using W = WireBytes;
+
+constexpr GLint kUntouched = -7;
+
+/// A reply that claims `count` values, and has the integers from 1 to `present` as its data.
+Action valuesReply(uint32_t count, int present) {
+    W data;
+    for (int value = 1; value <= present; ++value) data.u32(value);
+    return Action::reply(W().u32(0, count, 1), data);
+}
+
+class SingleRequestsTest : public WireTest {
+protected:
+    /// How many of the integers of valuesReply() the query stores.
+    static int storedBy(const std::function<void(GLint*)>& query) {
+        std::array<GLint, 64> values;
+        values.fill(kUntouched);
+        query(values.data());
+        int stored = 0;
+        while (values.at(stored) == stored + 1) ++stored;
+        EXPECT_THAT(std::span(values).subspan(stored), Each(kUntouched));
+        return stored;
+    }
+};
+
+TEST_F(SingleRequestsTest, FollowTheRenderCommandsBeforeThem) {
+    server().onGlx(104, Action::reply(W().u32(7)));
+    server().onGlx(141, Action::reply(W().u32(0x100)));
+    glPushMatrix();
+    EXPECT_EQ(glGenLists(2), 7U);
+    EXPECT_EQ(glIsList(3), GL_FALSE);
+    EXPECT_THAT(takeRequests(), ElementsAre(single(glx::kRender, W().u16(4, 184)),
+                                            single(104, W().u32(2)), single(141, W().u32(3))));
+}
+
+TEST_F(SingleRequestsTest, NoReplyIsStoredBeyondWhatTheCallerMustHaveRoomFor) {
+    struct Case {
+        int opcode;
+        std::function<void(GLint*)> query;
+        int stored;
+    };
+    const Case cases[] = {
+        {119, [](GLint* v) { glGetLightiv(GL_LIGHT0, GL_SPOT_DIRECTION, v); }, 3},
+        {124, [](GLint* v) { glGetMaterialiv(GL_FRONT, GL_SHININESS, v); }, 1},
+        {131, [](GLint* v) { glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, v); }, 4},
+        {137, [](GLint* v) { glGetTexParameteriv(GL_TEXTURE_2D, 0x7777, v); }, 16},
+        {139, [](GLint* v) { glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, 0x7777, v); }, 16},
+        {149, [](GLint* v) { glGetColorTableParameteriv(1, GL_COLOR_TABLE_BIAS, v); }, 4},
+        {117, [](GLint* v) { glGetIntegerv(0x7777, v); }, 16},
+        {117, [](GLint* v) { glGetIntegerv(GL_COMPRESSED_TEXTURE_FORMATS, v); }, 40},
+        {122, [](GLint* v) { glGetMapiv(GL_MAP1_VERTEX_3, GL_COEFF, v); }, 40},
+        {145, [](GLint* v) { glGenTextures(2, reinterpret_cast<GLuint*>(v)); }, 2},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.opcode);
+        server().onGlx(each.opcode, valuesReply(40, 40));
+        EXPECT_EQ(storedBy(each.query), each.stored);
+        server().onGlx(each.opcode, valuesReply(0x40000001, 1));
+        EXPECT_EQ(storedBy(each.query), 0) << "shorter than it claims";
+        server().onGlx(each.opcode, valuesReply(0, 0));
+        EXPECT_EQ(storedBy(each.query), 0) << "refused";
+        server().onGlx(each.opcode, [](auto& request) { return Action::error(request, BadValue); });
+        EXPECT_EQ(storedBy(each.query), 0) << "failed";
+        EXPECT_THAT(errors.takeCodes(display), ElementsAre(BadValue));
+    }
+}
+
+TEST_F(SingleRequestsTest, ValuesHaveTheWidthOfTheCallersType) {
+    GLdouble doubles[] = {0, kUntouched};
+    server().onGlx(120, Action::reply(W().u32(0, 1).f64(0.1, 9)));
+    glGetMapdv(GL_MAP1_VERTEX_3, GL_ORDER, doubles);
+    EXPECT_THAT(doubles, ElementsAre(0.1, kUntouched));
+
+    GLushort shorts[] = {0, 0, 0, 7};
+    server().onGlx(127, Action::reply(W().u32(0, 3), W().u16(1, 2, 3, 9)));
+    glGetPixelMapusv(GL_PIXEL_MAP_R_TO_R, shorts);
+    EXPECT_THAT(shorts, ElementsAre(1, 2, 3, 7));
+
+    GLboolean flags[] = {7, 7};
+    server().onGlx(112, Action::reply(W().u32(0, 1).u8(1, 9, 9, 9)));
+    glGetBooleanv(GL_DITHER, flags);
+    EXPECT_THAT(flags, ElementsAre(1, 7));
+}
+
+TEST_F(SingleRequestsTest, AClipPlaneIsTakenOnlyWhole) {
+    GLdouble equation[4] = {};
+    for (const W& data : {W().f64(1, 2, 3), W().f64(1, 2, 3, 4, 5)}) {
+        server().onGlx(113, Action::reply({}, data));
+        glGetClipPlane(GL_CLIP_PLANE0, equation);
+        EXPECT_THAT(equation, Each(0));
+    }
+}
+
+TEST_F(SingleRequestsTest, ImagingQueriesAreVendorRequestsBeforeGlx13) {
+    struct Case {
+        std::function<void(void*)> query;
+        int opcode;
+        uint32_t vendorCode;
+    };
+    const auto asking = []<typename T>(void (*query)(GLenum, GLenum, T*)) {
+        return [query](void* values) { query(8, 9, static_cast<T*>(values)); };
+    };
+    const Case cases[] = {
+        {asking(glGetColorTableParameterfv), 148, 4099},
+        {asking(glGetColorTableParameteriv), 149, 4100},
+        {asking(glGetConvolutionParameterfv), 151, 2},
+        {asking(glGetConvolutionParameteriv), 152, 3},
+        {asking(glGetHistogramParameterfv), 155, 6},
+        {asking(glGetHistogramParameteriv), 156, 7},
+        {asking(glGetMinmaxParameterfv), 158, 9},
+        {asking(glGetMinmaxParameteriv), 159, 10},
+    };
+    for (const Case& each : cases) {
+        server().onGlx(each.opcode, valuesReply(4, 4));
+        EXPECT_EQ(storedBy(each.query), 4);
+        EXPECT_THAT(takeRequests(), ElementsAre(single(each.opcode, W().u32(8, 9))));
+    }
+    restart({.glxMinorVersion = 2});
+    for (const Case& each : cases) {
+        server().onVendor(each.vendorCode, valuesReply(4, 4));
+        EXPECT_EQ(storedBy(each.query), 4);
+        EXPECT_THAT(takeRequests(),
+                    ElementsAre(vendorPrivateWithReply(each.vendorCode, W().u32(8, 9))));
+    }
+}
+
+TEST_F(SingleRequestsTest, APixelTransformParameterIsOneValueFromTheHeader) {
+    server().onVendor(0x803, valuesReply(0, 0));
+    server().onVendor(0x804, Action::reply(W().u32(0, 3, 1), W().u32(9, 9, 9)));
+    GLfloat refused = kUntouched;
+    glGetPixelTransformParameterfvEXT(8, 9, &refused);
+    EXPECT_EQ(refused, kUntouched);
+    EXPECT_EQ(storedBy([](GLint* v) { glGetPixelTransformParameterivEXT(8, 9, v); }), 1);
+    EXPECT_THAT(takeRequests(), ElementsAre(vendorPrivateWithReply(0x803, W().u32(8, 9)),
+                                            vendorPrivateWithReply(0x804, W().u32(8, 9))));
+}
+
+TEST_F(SingleRequestsTest, ResidenceFlagsStopAtTheCallersCount) {
+    const GLuint names[] = {1, 2, 3, 4, 5};
+    GLboolean flags[] = {7, 7, 7, 7, 7, 7};
+    server().onGlx(143, Action::reply(W().u32(GL_FALSE), W().u8(1, 0, 1, 0, 1, 9, 9, 9)));
+    EXPECT_EQ(glAreTexturesResident(5, names, flags), GL_FALSE);
+    EXPECT_THAT(flags, ElementsAre(1, 0, 1, 0, 1, 7));
+    EXPECT_THAT(takeRequests(), ElementsAre(single(143, W().u32(5, 1, 2, 3, 4, 5))));
+
+    EXPECT_EQ(glAreTexturesResident(-1, names, flags), GL_FALSE);
+    glDeleteTextures(-1, names);
+    EXPECT_THAT(takeRequests(), IsEmpty());
+}
+
+TEST_F(SingleRequestsTest, ALongListIsResidentOnlyIfEveryBatchIs) {
+    constexpr GLuint kAbsent = 70'000;
+    std::vector<GLuint> names(150'000);
+    std::iota(names.begin(), names.end(), 0);
+    server().onGlx(143, [](const WireRequest& request) {
+        const uint32_t count = request.body().at(4);
+        const uint32_t position = kAbsent - request.body().at(8);
+        // When all are resident, the flags mean nothing.
+        if (position >= count) return Action::reply(W().u32(GL_TRUE), W().zeros(count));
+        std::vector<uint8_t> flags(count, GL_TRUE);
+        flags[position] = GL_FALSE;
+        return Action::reply(W().u32(GL_FALSE), W(flags));
+    });
+
+    std::vector<GLboolean> flags(names.size());
+    EXPECT_EQ(glAreTexturesResident(150'000, names.data(), flags.data()), GL_FALSE);
+    EXPECT_EQ(std::ranges::count(flags, GL_TRUE), 149'999);
+    EXPECT_EQ(flags[kAbsent], GL_FALSE);
+}
+
+TEST_F(SingleRequestsTest, ResultsOfAModeAreHeldToTheBufferThatWasGiven) {
+    const auto leaveMode = [this](GLenum newMode, uint32_t count) {
+        server().onGlx(107, Action::reply(W().u32(2, count, newMode), W().u32(1, 2, 3, 4, 5)));
+        return glRenderMode(GL_RENDER);
+    };
+    const auto select = [this](GLint* buffer) {
+        server().onGlx(106, Action::swallow());
+        server().onGlx(107, Action::reply(W().u32(0, 0, GL_SELECT)));
+        glSelectBuffer(3, reinterpret_cast<GLuint*>(buffer));
+        glRenderMode(GL_SELECT);
+    };
+    EXPECT_EQ(3, storedBy([&](GLint* buffer) {
+                  select(buffer);
+                  leaveMode(GL_SELECT, 5);
+                  EXPECT_EQ(buffer[0], kUntouched) << "the server stayed in the mode";
+                  EXPECT_EQ(leaveMode(GL_RENDER, 5), 2);
+              }));
+    EXPECT_EQ(0, storedBy([&](GLint* buffer) {
+                  select(buffer);
+                  EXPECT_EQ(leaveMode(GL_RENDER, 6), 0) << "shorter than it claims";
+              }));
+}
+
+}  // namespace
+}  // namespace qor::test
