@@ -53,7 +53,8 @@ std::optional<float> videoResizeFactorOf(const GlxDisplayPrivate& display, XID d
     return record->screenRecord->getVideoResize(record->coreDrawable);
 }
 
-std::optional<int> transparentIndexOf(GlxDisplayPrivate& display, Window overlay, Window underlay) {
+std::optional<unsigned> transparentIndexOf(GlxDisplayPrivate& display, Window overlay,
+                                           Window underlay) {
     const ThreadHashLock lock;
     const unsigned slot = callersHashSlot();
     const DrawableUse below = useDrawable(cglxdFindGlxDrawable(display, underlay, slot));

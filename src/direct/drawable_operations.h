@@ -19,6 +19,7 @@ std::optional<float> videoResizeFactorOf(const GlxDisplayPrivate& display, XID d
 
 /// The pixel value of `overlay` through which `underlay` shows, if the underlay is drawn directly
 /// and the core module knows.
-std::optional<int> transparentIndexOf(GlxDisplayPrivate& display, Window overlay, Window underlay);
+std::optional<unsigned> transparentIndexOf(GlxDisplayPrivate& display, Window overlay,
+                                           Window underlay);
 
 }  // namespace qor

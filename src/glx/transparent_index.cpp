@@ -6,8 +6,7 @@
 #include <span>
 
 #include "base/extension_list.h"
-#include "direct/drawable_list.h"
-#include "direct/drawable_record.h"
+#include "direct/drawable_operations.h"
 #include "glx/context_change.h"
 #include "glx/display_setup.h"
 #include "glx/xlib_guards.h"
@@ -37,24 +36,6 @@ int visualAttribute(Display* dpy, const WindowFacts& window, int attribute) {
     const XlibPtr<XVisualInfo> visual = findVisual(dpy, window.screen, window.visual);
     int value = 0;
     return visual && glXGetConfig(dpy, visual.get(), attribute, &value) == Success ? value : 0;
-}
-
-/// The core module knows only about an underlay that is drawn to directly.
-Index askCoreModule(GlxDisplayPrivate& display, Window overlay, Window underlay) {
-    const ThreadHashLock lock;
-    const unsigned slot = callersHashSlot();
-    // In use, so that the second search cannot sweep it away.
-    const DrawableUse below = useDrawable(cglxdFindGlxDrawable(display, underlay, slot));
-    if (!below) return std::nullopt;
-    const GlxDrawable* above = cglxdFindGlxDrawable(display, overlay, slot);
-    if (!above) above = cglxdCreateGlxDrawable(display, nullptr, overlay, slot);
-
-    int index = 0;
-    if (!above || !above->screenRecord->getTransparentIndex(above->coreDrawable,
-                                                            below->coreDrawable, &index)) {
-        return std::nullopt;
-    }
-    return index;
 }
 
 Index askServer(const GlxDisplayPrivate& display, const WindowFacts& overlay, Window underlay) {
@@ -122,7 +103,7 @@ Index findTransparentIndex(GlxDisplayPrivate& display, Window overlay, Window un
     if (visualAttribute(dpy, *above, GLX_LEVEL) <= 0) return std::nullopt;
     if (!below) return readOverlayProperty(dpy, above->visual);
     if (!visualAttribute(dpy, *below, GLX_USE_GL)) return std::nullopt;
-    const Index fromCore = askCoreModule(display, overlay, underlay);
+    const Index fromCore = transparentIndexOf(display, overlay, underlay);
     return fromCore ? fromCore : askServer(display, *above, underlay);
 }
 

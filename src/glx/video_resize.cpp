@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "direct/drawable_operations.h"
 #include "glx/current_drawable.h"
 #include "glx/display_setup.h"
 #include "wire/request.h"
@@ -12,17 +13,11 @@ using namespace qor;
 
 namespace {
 
-void resizeOnServer(Display* dpy, GLXDrawable drawable, float factor) {
-    const GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
-    if (!display) return;
-    sendRequest(connectionOf(*display), GlxRequest::VendorPrivate,
-                {VendorCode::VideoResize, contextTagFor(dpy, drawable), drawable, factor});
-    XFlush(dpy);
-}
-
-std::optional<float> factorFromServer(Display* dpy, GLXDrawable drawable) {
+std::optional<float> findFactor(Display* dpy, GLXDrawable drawable) {
     const GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
     if (!display) return std::nullopt;
+    if (const std::optional<float> direct = videoResizeFactorOf(*display, drawable)) return direct;
+
     Request request(
         connectionOf(*display), GlxRequest::VendorPrivateWithReply,
         {VendorCode::GetVideoResize, contextTagFor(dpy, drawable), drawable, /*reserved*/ 0});
@@ -36,11 +31,16 @@ std::optional<float> factorFromServer(Display* dpy, GLXDrawable drawable) {
 int glXVideoResizeQOR(Display* dpy, GLXDrawable drawable, float factor) {
     const bool inRange = factor > 0 && factor <= 1;
     if (!inRange) return GLX_BAD_VALUE;
-    resizeOnServer(dpy, drawable, factor);
+
+    GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
+    if (!display || resizeVideoDirectly(*display, drawable, factor)) return Success;
+    sendRequest(connectionOf(*display), GlxRequest::VendorPrivate,
+                {VendorCode::VideoResize, contextTagFor(dpy, drawable), drawable, factor});
+    XFlush(dpy);
     return Success;
 }
 
 int glXGetVideoResizeQOR(Display* dpy, GLXDrawable drawable, float* factor) {
-    if (const std::optional<float> answer = factorFromServer(dpy, drawable)) *factor = *answer;
+    if (const std::optional<float> answer = findFactor(dpy, drawable)) *factor = *answer;
     return Success;
 }
