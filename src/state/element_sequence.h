@@ -45,9 +45,9 @@ public:
                 return walk(visit, [first = first_, width = width_](std::ptrdiff_t k) {
                     return first + k / 2 + k % 2 * width;
                 });
-            case Source::ByteIndices: return walk(visit, indexReader<GLubyte>());
-            case Source::ShortIndices: return walk(visit, indexReader<GLushort>());
-            case Source::IntIndices: return walk(visit, indexReader<GLuint>());
+            case Source::ByteIndices: return walk(visit, IndexReader<GLubyte>{indices_});
+            case Source::ShortIndices: return walk(visit, IndexReader<GLushort>{indices_});
+            case Source::IntIndices: return walk(visit, IndexReader<GLuint>{indices_});
         }
     }
 
@@ -57,15 +57,18 @@ private:
     ElementSequence(Source source, GLsizei count) : source_(source), size_(count > 0 ? count : 0) {}
 
     template <typename Index>
-    auto indexReader() const {
-        return [indices = indices_](std::size_t k) -> std::ptrdiff_t {
+    struct IndexReader {
+        const std::byte* indices;
+
+        std::ptrdiff_t operator()(std::size_t k) const {
             return load<Index>(indices + k * sizeof(Index));
-        };
-    }
+        }
+    };
 
     template <typename Visit, typename ElementAt>
     void walk(Visit& visit, ElementAt elementAt) const {
         const auto end = static_cast<std::ptrdiff_t>(start_ + size_);
+#pragma GCC unroll 4
         for (auto k = static_cast<std::ptrdiff_t>(start_); k < end; ++k) visit(elementAt(k));
     }
 

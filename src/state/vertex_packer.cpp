@@ -15,7 +15,7 @@ constexpr std::size_t kFieldAlignment = 4;
 constexpr std::size_t kMaxElementSize = 4 * sizeof(GLdouble);
 
 /// The vertices are filled one array at a time, so many at once as stay in the first-level cache.
-constexpr std::size_t kBlockVertices = 128;
+constexpr std::size_t kBlockVertices = 256;
 
 std::size_t fieldSizeOf(const ClientArray& array) {
     return roundUp(elementSizeOf(array), kFieldAlignment);
