@@ -2,6 +2,7 @@
 
 #include "binding_script.h"
 #include "context/current_context.h"
+#include "indirect/arrays/array_commands.h"
 
 namespace qor::test {
 namespace {
@@ -126,6 +127,19 @@ TEST_F(BufferObjects, AMapPointerNeedsATargetWithABuffer) {
     EXPECT_FALSE(cglxiUnmapBufferARB(gc(), GL_TEXTURE_2D));
     EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
     EXPECT_THAT(takeCommands(), IsEmpty());
+}
+
+TEST_F(BufferObjects, APointerKeepsTheBufferThatWasBoundWhenItWasSet) {
+    bindBuffers(server(), 6);
+    cglxiPointer<ArrayId::SecondaryColor>(gc(), 3, GL_BYTE, 0, nullptr);
+    cglxiPointer<ArrayId::FogCoord>(gc(), GL_FLOAT, 0, nullptr);
+    bindBuffers(server(), 0);
+    cglxiPointer<ArrayId::SecondaryColor>(gc(), 3, GL_BYTE, 0, nullptr);
+    cglxiPointer<ArrayId::FogCoord>(gc(), GL_BYTE, 0, nullptr);  // refused
+
+    EXPECT_EQ(arraysOf(gc()).bufferObjectMask, bitOf(ArrayId::FogCoord));
+    EXPECT_EQ(arraysOf(gc()).fogCoordArray.bufferBinding, 6u);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
 }
 
 }  // namespace
