@@ -14,7 +14,7 @@ void installArrayCommands(PrimTable& table);
 /// The gl*Pointer command of the arrays of `Kind`.
 template <ArrayId Kind, typename... Args>
 void cglxiPointer(OglContext* gc, Args... args) {
-    if (glxcommonPointer(gc, Kind, {args...}) != GL_NO_ERROR) return;
+    if (glxcommonPointer(gc, Kind, PointerArguments(args...)) != GL_NO_ERROR) return;
     ClientArrayState& state = arraysOf(gc);
     setBufferBinding(state, selectedArray(state, Kind), boundBuffer(gc, GL_ARRAY_BUFFER_BINDING));
 }

@@ -49,10 +49,13 @@ class BatchRecorder {
 public:
     BatchRecorder(CommandStream& stream, const ClientArrayState& arrays, GLenum mode,
                   const ElementSequence& elements)
-        : stream_(stream), elements_(elements), mode_(mode) {
-        header_.format = static_cast<uint16_t>(arrays.interleavedFormat);
+        : stream_(stream),
+          format_(*findInterleavedFormat(arrays.interleavedFormat)),
+          elements_(elements),
+          mode_(mode) {
+        header_.format = static_cast<uint16_t>(format_.name);
         header_.mode = mode == GL_LINE_LOOP ? GL_LINE_STRIP : mode;
-        for (const InterleavedField& field : findInterleavedFormat(header_.format)->fields()) {
+        for (const InterleavedField& field : format_.fields()) {
             const ArrayId id = enabledArrayOf(arrays, field);
             if (field.kind == ArrayId::TexCoord) header_.textureUnit = numberOf(id);
             packer_.add(arrayOf(arrays, id));
@@ -71,7 +74,7 @@ private:
     const SplitRule& rule() const { return kSplitRules[primitiveIndexOf(mode_)]; }
 
     std::size_t room() const {
-        const std::size_t vertices = stream_.roomBelowMark() / packer_.vertexSize();
+        const std::size_t vertices = stream_.roomBelowMark() / format_.vertexSize;
         return vertices - vertices % rule().multVertexNum;
     }
 
@@ -98,12 +101,13 @@ private:
         end = packer_.fillVertexData(end, run);
         if (closes) end = packer_.fillVertexData(end, firstVertex);
 
-        header_.count = static_cast<GLsizei>((end - vertices) / packer_.vertexSize());
+        header_.count = static_cast<GLsizei>((end - vertices) / format_.vertexSize);
         BatchLayout::write(entry, header_);
         stream_.commit(entry, Opcode::DrawArrays, roundUp(end - entry, kEntryAlignment));
     }
 
     CommandStream& stream_;
+    const InterleavedFormat& format_;
     ElementSequence elements_;
     GLenum mode_;
     VertexBatch header_{};
