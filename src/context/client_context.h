@@ -156,6 +156,14 @@ inline GlxClientContext& recordOf(const OglContext* gc) {
     return *static_cast<GlxClientContext*>(gc->glxContext);
 }
 
+/// Whether it renders to several screens. `multiScreen` alone only describes its display.
+inline bool isChain(const GlxClientContext& context) { return context.xineramaGlobal != nullptr; }
+
+/// Whether the commands of a chain go through the tables of its mode, forwarding or recording.
+inline bool rendersMultiScreen(const GlxClientContext& head) {
+    return head.route == &head.multiScreenDispatch;
+}
+
 /// `first` and the screen contexts behind it.
 inline auto screensOf(GlxClientContext& first) {
     return LinkedList<GlxClientContext, &GlxClientContext::nextScreenContext>(&first);

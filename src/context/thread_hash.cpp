@@ -1,5 +1,7 @@
 #include "context/thread_hash.h"
 
+#include <cstdio>
+
 #include "dispatch/noop_tables.h"
 #include "threads/scoped_lock.h"
 
@@ -40,6 +42,12 @@ void buildThreadHash(thread_t owner, GlxClientContext& current) {
     for (auto& slot : __glXThreadArray) slot = &dummyContext;
     __glXThreadArray[hashSlotOf(owner)] = &current;
     __glXMaxThreadNum = kThreadHashSize;
+}
+
+void reportHashConflict(SourcePlace place) {
+    std::fprintf(stderr, "%s tid: %u, Hid: %u, file: %s, line: %d\n",
+                 "libGL: Thread hash table conflict!", thr_self(), callersHashSlot(), place.file,
+                 place.line);
 }
 
 ThreadHashLock::ThreadHashLock() : held_(isMultiThreaded()) {

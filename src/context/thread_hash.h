@@ -38,6 +38,16 @@ inline unsigned callersHashSlot() { return isMultiThreaded() ? hashSlotOf(thr_se
 /// `owner`, which keeps `current`.
 void buildThreadHash(thread_t owner, GlxClientContext& current);
 
+/// The place that a diagnostic names. These are fixed identifiers by which users' logs are read,
+/// not positions in today's source files.
+struct SourcePlace {
+    const char* file;
+    int line;
+};
+
+/// Says on standard error that the calling thread found a slot taken that it needs.
+void reportHashConflict(SourcePlace place);
+
 /// Holds `__glXThreadsLock` in a multi-threaded program, and nothing otherwise. It is not
 /// recursive, and comes before every other lock, Xlib's display lock included.
 class ThreadHashLock {

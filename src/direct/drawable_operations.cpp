@@ -7,6 +7,21 @@
 namespace qor {
 namespace {
 
+/// Screen records are shared with other contexts, so the hooks of a mode never go into them.
+struct DrawableOperations {
+    decltype(CoreOperations::swapBuffers) swapBuffers;
+    decltype(CoreOperations::videoResize) videoResize;
+};
+
+DrawableOperations operationsOf(const GlxScreenRecord& screen) {
+    return {screen.swapBuffers, screen.videoResize};
+}
+
+DrawableOperations operationsOf(const GlxClientContext& head) {
+    if (!rendersMultiScreen(head)) return operationsOf(*head.primaryScreenContext->screenRecord);
+    return {head.multiScreenDispatch.swapHook, head.multiScreenDispatch.videoResizeHook};
+}
+
 /// Calls `operate(core, record, gc)`: once with the primary screen's rendering context for the
 /// calling thread's own drawable, and for any other once per physical screen, without a context.
 template <typename Operation>
@@ -15,7 +30,7 @@ bool operateOn(GlxDisplayPrivate& display, XID drawable, Operation operate) {
         // A failed make-current can leave a direct context without its drawable.
         const GlxClientContext& primary = *current->primaryScreenContext;
         if (primary.drawDrawable) {
-            operate(*current->screenRecord, *primary.drawDrawable, primary.renderContext);
+            operate(operationsOf(*current), *primary.drawDrawable, primary.renderContext);
         }
         return current->isDirect;
     }
@@ -24,7 +39,7 @@ bool operateOn(GlxDisplayPrivate& display, XID drawable, Operation operate) {
     GlxDrawable* first = lookUpDrawable(display, drawable);
     if (!first) return false;
     for (const GlxDrawable& record : screensOf(*first)) {
-        operate(*record.screenRecord, record, nullptr);
+        operate(operationsOf(*record.screenRecord), record, nullptr);
     }
     return true;
 }
@@ -33,7 +48,7 @@ bool operateOn(GlxDisplayPrivate& display, XID drawable, Operation operate) {
 
 bool swapDirectly(GlxDisplayPrivate& display, XID drawable) {
     return operateOn(display, drawable,
-                     [](const CoreOperations& core, const GlxDrawable& record, OglContext* gc) {
+                     [](DrawableOperations core, const GlxDrawable& record, OglContext* gc) {
                          if (record.fbConfig->doubleBuffer)
                              core.swapBuffers(record.coreDrawable, gc);
                      });
@@ -41,7 +56,7 @@ bool swapDirectly(GlxDisplayPrivate& display, XID drawable) {
 
 bool resizeVideoDirectly(GlxDisplayPrivate& display, XID drawable, float factor) {
     return operateOn(display, drawable,
-                     [=](const CoreOperations& core, const GlxDrawable& record, OglContext* gc) {
+                     [=](DrawableOperations core, const GlxDrawable& record, OglContext* gc) {
                          core.videoResize(record.coreDrawable, gc, factor);
                      });
 }

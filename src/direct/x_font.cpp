@@ -65,13 +65,14 @@ bool compileGlyph(const GlxContextHeader& target, GLuint list, Reply& reply, uin
     return true;
 }
 
-void compileSeries(const GlxContextHeader& target, GLuint listBase, Request& request) {
+void compileSeries(const GlxClientContext& context, GLuint listBase, Request& request) {
     bool intact = true;
     for (GLuint list = listBase;; ++list) {
         Reply reply = request.awaitReply();
         const uint32_t length = reply.read<uint32_t>().value_or(0);
         if (length == 0) return;
-        intact = intact && compileGlyph(target, list, reply, length);
+        // The route may have changed with an event that came before the reply.
+        intact = intact && compileGlyph(*context.route, list, reply, length);
     }
 }
 
@@ -86,14 +87,14 @@ Request __glXRequestDirectGlyphInfo(const GlxClientContext& context, Font font, 
 }  // namespace
 
 void glxcdUseXFont(GlxClientContext& context, Font font, int first, int count, int listBase) {
-    const PixelStoreMode applicationModes = context.clientState.unpackStore;
+    const PixelStoreMode applicationModes = context.primaryScreenContext->clientState.unpackStore;
     // Xlib lets go of its lock while it waits, and always waits for the latest request. So no other
     // thread may send one during the series.
     const ExclusiveDisplay exclusive(context.currentDisplay);
     Request request = __glXRequestDirectGlyphInfo(context, font, first, count);
-    setUnpackModes(context, kGlyphLayout);
+    setUnpackModes(*context.route, kGlyphLayout);
     compileSeries(context, listBase, request);
-    setUnpackModes(context, applicationModes);
+    setUnpackModes(*context.route, applicationModes);
 }
 
 }  // namespace qor

@@ -3,6 +3,7 @@
 #include "context/current_context.h"
 #include "direct/x_font.h"
 #include "glx/back_ends.h"
+#include "multiscreen/dispatch_mode.h"
 #include "wire/render_buffer.h"
 #include "wire/request.h"
 
@@ -29,6 +30,7 @@ void __glXUseXFont(Font font, int first, int count, int list) {
     GlxClientContext& context = __glXGetCurrentMasterContext();
     if (!context.currentDisplay) return;
     if (context.isDirect) {
+        if (isChain(context)) drainScreens(context);
         glxcdUseXFont(context, font, first, count, list);
     } else {
         sendInOrder(context, GlxRequest::UseXFont, {font, first, count, list});

@@ -3,9 +3,10 @@
 #include <cstdlib>
 
 #include "base/heap.h"
-#include "direct/core_context.h"
 #include "glx/context_list.h"
+#include "glx/direct_context.h"
 #include "indirect/rendering_record.h"
+#include "multiscreen/private_blocks.h"
 #include "state/attrib_stack.h"
 #include "state/client_arrays.h"
 #include "wire/render_buffer.h"
@@ -32,15 +33,18 @@ ContextPtr cglxAllocateContext(const GlxDisplayPrivate& display, bool direct) {
     return context;
 }
 
-void __glXFreeContext(GlxClientContext* context) {
-    if (context->isDirect) {
-        destroyCoreContext(*context);
+void __glXFreeContext(GlxClientContext* head) {
+    if (head->isDirect) {
+        shutDownDirectContext(*head);
     } else {
-        destroyRenderingRecord(*context);
+        destroyRenderingRecord(*head);
     }
-    __glXFreeAttributeState(context->clientState);
-    freeRenderBuffer(*context);
-    std::free(context);
+    for (GlxClientContext& record : screensOf(*head)) {
+        freePrivateBlocks(record.privateFeedbackBuffer);
+        __glXFreeAttributeState(record.clientState);
+        freeRenderBuffer(record);
+        std::free(&record);
+    }
 }
 
 void freeDestroyedContext(GlxClientContext& head) {

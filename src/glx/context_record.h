@@ -8,9 +8,9 @@
 
 namespace qor {
 
-/// Frees one record, not the rest of its chain, with its rendering context and all that it owns.
+/// Frees a record and the rest of its chain, with their rendering contexts and all that they own.
 /// The record may be as incomplete as cglxAllocateContext() left it.
-void __glXFreeContext(GlxClientContext* context);
+void __glXFreeContext(GlxClientContext* head);
 
 struct ContextDeleter {
     void operator()(GlxClientContext* context) const { __glXFreeContext(context); }

@@ -5,6 +5,7 @@
 #include "glx/back_ends.h"
 #include "glx/display_setup.h"
 #include "glx/handles.h"
+#include "multiscreen/dispatch_mode.h"
 #include "wire/request.h"
 
 namespace qor {
@@ -35,6 +36,8 @@ void __glXCopyContext(Display* dpy, GLXContext src, GLXContext dst, unsigned lon
     const GlxClientContext* source = contextOf(src);
     const GlxClientContext* destination = contextOf(dst);
     if (isLiveAndDirect(source) && isLiveAndDirect(destination)) {
+        GlxClientContext& current = __glXGetCurrentMasterContext();
+        if (source == &current && isChain(current)) drainScreens(current);
         copyDirectContext(*source, *destination, static_cast<uint32_t>(mask));
     } else {
         copyOnServer(dpy, source, destination, mask);

@@ -1,18 +1,33 @@
 #include "glx/direct_context.h"
 
 #include "glx/direct_make_current.h"
+#include "glx/screen_chain.h"
+#include "multiscreen/screen_binding.h"
+#include "multiscreen/xinerama_global.h"
 
 namespace qor {
 
 DirectCreation initDirectContext(GlxDisplayPrivate& display, GlxClientContext& context) {
     context.makeCurrentMethod = cglxdMakeCurrent;
-    return cglxdCreateContext(display, *context.fbConfig, context.shareContext, context,
-                              context.renderType);
+    if (context.multiScreen) prepareSharing(context);
+    const DirectCreation outcome = cglxdCreateContext(
+        display, *context.fbConfig, context.shareContext, context, context.renderType);
+    if (outcome != DirectCreation::Created || !context.multiScreen) return outcome;
+    return buildScreenChain(display, context) ? outcome : DirectCreation::Failed;
 }
 
 void shutDownDirectContext(GlxClientContext& head) {
     head.route = &head;
-    for (GlxClientContext& screen : screensOf(head)) destroyCoreContext(screen);
+    detachWorkers(head);
+    oglDestroyXineramaGlobal(head);
+    for (GlxClientContext& screen : screensOf(head)) {
+        screen.xineramaGlobal = nullptr;
+        // Each screen in turn is the head of what is left.
+        if (&screen != &head && screen.renderContext) {
+            screen.screenRecord->unlinkScreenContext(screen.renderContext, screen.renderContext);
+        }
+        destroyCoreContext(screen);
+    }
 }
 
 }  // namespace qor

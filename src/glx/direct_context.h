@@ -7,7 +7,8 @@
 
 namespace qor {
 
-/// Makes a new record a direct context: gives it its rendering context and the direct make-current.
+/// Makes a new record a direct context: gives it its rendering context and the direct make-current,
+/// and on a multi-screen display the rest of its chain.
 DirectCreation initDirectContext(GlxDisplayPrivate& display, GlxClientContext& context);
 
 /// Gives up everything that a direct context has in the core module, which cannot outlast the

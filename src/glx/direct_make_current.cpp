@@ -6,6 +6,9 @@
 #include "direct/interposer.h"
 #include "glx/display_setup.h"
 #include "glx/make_current.h"
+#include "multiscreen/dispatch_mode.h"
+#include "multiscreen/screen_binding.h"
+#include "multiscreen/xinerama_global.h"
 #include "wire/protocol.h"
 
 namespace qor {
@@ -19,10 +22,8 @@ XID withoutGlxPixmap(const GlxDisplayPrivate& display, XID drawable) {
     return drawable;
 }
 
-/// Has the calling thread's context take on the commands that it was given.
-void drain(GlxClientContext& current) { callSlot<&ProcTable::Flush>(current); }
-
 bool isBoundTo(const GlxClientContext& context, const Binding& binding) {
+    if (isChain(context) && !context.xineramaGlobal->fullyBound) return false;
     return context.drawDrawable && context.drawXid == binding.draw &&
            context.readXid == binding.read;
 }
@@ -35,12 +36,15 @@ bool hasLostADrawable(const GlxClientContext& context) {
 
 bool bind(GlxDisplayPrivate& display, GlxClientContext& context, GlxClientContext& previous,
           const Binding& binding) {
+    if (isChain(context))
+        return bindScreens(display, binding.draw, binding.read, context, previous);
     const unsigned slot = callersHashSlot();
     cglxdFreeZombieGlxDrawables(previous, slot);
     return cglxdMakeGlxDrawCurrent(display, binding.draw, binding.read, context, previous, slot);
 }
 
 bool unbind(GlxClientContext& head) {
+    detachWorkers(head);
     for (GlxClientContext& screen : screensOf(head)) {
         if (!unbindContext(screen)) return false;
     }
@@ -48,7 +52,7 @@ bool unbind(GlxClientContext& head) {
 }
 
 bool release(GlxClientContext& current) {
-    drain(current);
+    drainScreens(current);
     disownDrawables(current, callersHashSlot());
     if (!unbind(current)) return false;
     abandonCurrentContext();
@@ -67,7 +71,7 @@ Bool cglxdMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* contex
     const Binding binding{dpy, withoutGlxPixmap(*display, draw), withoutGlxPixmap(*display, read),
                           kNoContextTag};
 
-    drain(previous);
+    drainScreens(previous);
     if (context == &previous && isBoundTo(previous, binding)) return !hasLostADrawable(previous);
     if (!bind(*display, *context, previous, binding)) return False;
     if (context != &previous && !isDummy(previous) && !unbind(previous)) {
@@ -76,6 +80,7 @@ Bool cglxdMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* contex
     }
 
     becomeCurrent(*context, binding);
+    if (isChain(*context)) startRendering(*context);
     catchUpInterposer();
     return True;
 }

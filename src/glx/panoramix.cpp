@@ -14,7 +14,9 @@
 #include "glx/display_setup.h"
 #include "glx/extension_entries.h"
 #include "glx/library_startup.h"
+#include "multiscreen/render_mode_switch.h"
 #include "wire/screen_drawables.h"
+#include "wire/xlib_internals.h"
 
 namespace qor {
 namespace {
@@ -79,6 +81,9 @@ bool probePanoramiX(GlxDisplayPrivate& display) {
     display.panoramiXFirstError = codes->first_error;
     if (!queryScreens(display)) return false;
     applyUserSetting(display);
+    if (display.multiScreenActive) {
+        XESetWireToEvent(display.display, display.firstEvent, __glXineramaConfigNotifyFunc);
+    }
     return true;
 }
 

@@ -18,9 +18,7 @@ bool checkOwnHashSlot(SourcePlace place) {
     if (!isMultiThreaded()) return true;
     const GlxClientContext& occupant = __glXGetCurrentMasterContext();
     if (isDummy(occupant) || occupant.ownerThread == thr_self()) return true;
-    std::fprintf(stderr, "%s tid: %u, Hid: %u, file: %s, line: %d\n",
-                 "libGL: Thread hash table conflict!", thr_self(), callersHashSlot(), place.file,
-                 place.line);
+    reportHashConflict(place);
     return false;
 }
 

@@ -6,13 +6,6 @@
 
 namespace qor {
 
-/// The place that a diagnostic names. These are fixed identifiers by which users' logs are read,
-/// not positions in today's source files.
-struct SourcePlace {
-    const char* file;
-    int line;
-};
-
 /// False, with a diagnostic, if another thread's context fills the calling thread's hash slot.
 [[nodiscard]] bool checkOwnHashSlot(SourcePlace place);
 

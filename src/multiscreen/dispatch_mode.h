@@ -11,11 +11,6 @@
 
 namespace qor {
 
-/// Whether the context's commands go through the tables of its mode.
-inline bool rendersMultiScreen(const GlxClientContext& head) {
-    return head.route == &head.multiScreenDispatch;
-}
-
 /// Whether its mode is recording, even if that mode is waiting.
 bool isInRecordingMode(const GlxClientContext& head);
 
@@ -46,7 +41,8 @@ void resumeRecording(GlxClientContext& head, const GlxClientContext& source);
 void routeThroughMode(GlxClientContext& head);
 
 /// Has the screens take on everything that they were given. Afterwards the calling thread may use
-/// their rendering contexts, and change their flags and the route.
+/// their rendering contexts, and change their flags and the route. An ordinary direct context
+/// will do as `head`, and is flushed.
 void drainScreens(GlxClientContext& head);
 
 }  // namespace qor

@@ -20,6 +20,8 @@ bool isIn(uint32_t mask, const GlxClientContext& screen) {
 }
 
 bool showsDrawable(const GlxClientContext& screen) {
+    // A make-current that failed may have left it without one.
+    if (!screen.drawDrawable) return false;
     auto* grab = static_cast<PxaGrab*>(screen.drawDrawable->grab);
     return !grab || static_cast<uint8_t>(pxa_draw_empty(grab)) == 0;
 }
@@ -87,7 +89,7 @@ void waitInForwarders(GlxClientContext& head) {
 
 void routeToScreen(GlxClientContext& head, GlxClientContext& screen) {
     routeCommands(head, screen);
-    if (!isMultiThreaded()) return;
+    if (!isMultiThreaded() || !screen.drawDrawable) return;
     screen.threadHashSlot = head.xineramaGlobal->recorderHashSlot;
     screen.screenRecord->renderSwitchBindThread(screen.drawDrawable->coreDrawable,
                                                 screen.renderContext);
@@ -183,7 +185,9 @@ void xiResetXineramaGLPRenderMode(GlxClientContext& head) { followDrawable(head,
 Bool __glXineramaConfigNotifyFunc(Display*, XEvent*, xEvent*) {
     xEventInterceptable = true;
     GlxClientContext& current = __glXGetCurrentMasterContext();
-    if (xiRenderModeSwitch && current.appThread == thr_self()) xiResetXineramaRenderMode(current);
+    if (xiRenderModeSwitch && isChain(current) && current.appThread == thr_self()) {
+        xiResetXineramaRenderMode(current);
+    }
     return False;
 }
 

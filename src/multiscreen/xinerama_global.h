@@ -28,6 +28,8 @@ struct XineramaGlobal {
         XID draw[kMaxPhysicalScreens];
         XID read[kMaxPhysicalScreens];
     } screenDrawableIds{};
+    /// False after a make-current that failed part of the way along the chain.
+    bool fullyBound = false;
 
     // The display list being compiled; both are 0 when there is none.
     GLenum listMode = 0;

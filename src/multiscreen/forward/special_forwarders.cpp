@@ -124,7 +124,7 @@ GLboolean xiDt_UnmapBufferARB(OglContext* gc, GLenum target) {
 // A screen whose rendering is suspended swaps too, so that all keep showing the same frame.
 int xiDt_SwapBuffers(CoreDrawable*, OglContext* gc) {
     for (const GlxClientContext& screen : screensOf(headOf(gc))) {
-        if (!screen.screenVisible) continue;
+        if (!screen.screenVisible || !screen.drawDrawable) continue;
         screen.screenRecord->plainSwapBuffers(screen.drawDrawable->coreDrawable,
                                               screen.renderContext);
     }
