@@ -1,0 +1,166 @@
+// The copy commands, which gather their source from all screens.
+
+#include "multiscreen/wall_fixture.h"
+
+#include <climits>
+
+#include "glcore/client_state.h"
+#include "glcore/ogl_context.h"
+
+namespace qor::test {
+namespace {
+
+using testing::ElementsAre;
+using tracing::takeCalls;
+
+constexpr int kX = 21;
+constexpr int kY = 22;
+constexpr int kWidth = 8;
+constexpr int kHeight = 4;
+
+struct Copy {
+    std::string_view name;
+    void (*call)();
+    GLsizei rows;
+    std::string_view upload;
+    std::vector<Value> uploadArgs;  ///< Those before the format.
+    GLenum format = GL_ABGR_EXT;
+};
+
+// clang-format off
+const Copy kCopies[] = {
+    {"CopyPixels", [] { glCopyPixels(kX, kY, kWidth, kHeight, GL_COLOR); },
+     kHeight, "DrawPixels", {kWidth, kHeight}},
+    {"CopyPixels", [] { glCopyPixels(kX, kY, kWidth, kHeight, GL_DEPTH); },
+     kHeight, "DrawPixels", {kWidth, kHeight}, GL_DEPTH_COMPONENT},
+    {"CopyPixels", [] { glCopyPixels(kX, kY, kWidth, kHeight, GL_STENCIL); },
+     kHeight, "DrawPixels", {kWidth, kHeight}, GL_STENCIL_INDEX},
+    {"CopyTexImage1D", [] { glCopyTexImage1D(1, 2, 3, kX, kY, kWidth, 5); },
+     1, "TexImage1D", {1, 2, 3, kWidth, 5}},
+    {"CopyTexImage2D", [] { glCopyTexImage2D(1, 2, 3, kX, kY, kWidth, kHeight, 5); },
+     kHeight, "TexImage2D", {1, 2, 3, kWidth, kHeight, 5}},
+    {"CopyTexSubImage1D", [] { glCopyTexSubImage1D(1, 2, 3, kX, kY, kWidth); },
+     1, "TexSubImage1D", {1, 2, 3, kWidth}},
+    {"CopyTexSubImage2D", [] { glCopyTexSubImage2D(1, 2, 3, 5, kX, kY, kWidth, kHeight); },
+     kHeight, "TexSubImage2D", {1, 2, 3, 5, kWidth, kHeight}},
+    {"CopyTexSubImage3D", [] { glCopyTexSubImage3D(1, 2, 3, 5, 6, kX, kY, kWidth, kHeight); },
+     kHeight, "TexSubImage3D", {1, 2, 3, 5, 6, kWidth, kHeight, 1}},
+    {"CopyColorTable", [] { glCopyColorTable(1, 2, kX, kY, kWidth); },
+     1, "ColorTable", {1, 2, kWidth}},
+    {"CopyColorSubTable", [] { glCopyColorSubTable(1, 2, kX, kY, kWidth); },
+     1, "ColorSubTable", {1, 2, kWidth}},
+    {"CopyConvolutionFilter1D", [] { glCopyConvolutionFilter1D(1, 2, kX, kY, kWidth); },
+     1, "ConvolutionFilter1D", {1, 2, kWidth}},
+    {"CopyConvolutionFilter2D", [] { glCopyConvolutionFilter2D(1, 2, kX, kY, kWidth, kHeight); },
+     kHeight, "ConvolutionFilter2D", {1, 2, kWidth, kHeight}},
+};
+// clang-format on
+
+class ReadBack : public WallTest {
+protected:
+    void SetUp() override {
+        startWall();
+        moveWindowTo(1, 2);
+        takeCalls();
+    }
+
+    static std::vector<Call> takeCallsButQueries() {
+        std::vector<Call> calls = takeCalls();
+        std::erase_if(calls, [](const Call& call) { return call.name == "GetIntegerv"; });
+        return calls;
+    }
+};
+
+TEST_F(ReadBack, ReadsFromEveryScreenBeforeItUploadsToAny) {
+    constexpr size_t kPixelsArgument = 7;
+    for (const Copy& copy : kCopies) {
+        SCOPED_TRACE(copy.name);
+        copy.call();
+        const std::vector<Call> calls = takeCallsButQueries();
+        const Value pixels = calls.at(0).args.at(kPixelsArgument);
+        const auto readBy = [&](int context) {
+            return isCall("readScreenPixels",
+                          {context, kX, kY, kWidth, copy.rows, copy.format, GL_UNSIGNED_BYTE,
+                           pixels, copy.name == "CopyPixels"});
+        };
+        std::vector<Value> args = copy.uploadArgs;
+        args.insert(args.end(), {copy.format, GL_UNSIGNED_BYTE, pixels});
+        const auto upload = isCall(copy.upload, args);
+        EXPECT_THAT(calls,
+                    ElementsAre(readBy(2), readBy(3), onScreen(1, upload), onScreen(2, upload)));
+    }
+}
+
+TEST_F(ReadBack, IsLeftToTheScreensInAListAndInFeedbackMode) {
+    glNewList(1, GL_COMPILE);
+    for (const Copy& copy : kCopies) EXPECT_EQ(reach(copy.name, copy.call), Screens{1});
+    glEndList();
+
+    tracing::onCall("GetIntegerv", [](Call& call) { *call.args[1].as<GLint*>() = GL_FEEDBACK; });
+    for (const Copy& copy : kCopies) EXPECT_EQ(reach(copy.name, copy.call), (Screens{1, 2}));
+}
+
+TEST_F(ReadBack, BadArgumentsAreLeftToTheScreens) {
+    const struct {
+        GLsizei width;
+        GLsizei height;
+        GLenum type;
+    } cases[] = {{-1, 4, GL_COLOR},        {-1, -1, GL_COLOR},           {0, -1, GL_COLOR},
+                 {65536, 16384, GL_COLOR}, {INT_MAX, INT_MAX, GL_COLOR}, {4, 4, GL_RGB}};
+    for (const auto& [width, height, type] : cases) {
+        glCopyPixels(0, 0, width, height, type);
+        const auto copy = isCall("CopyPixels", {0, 0, width, height, type});
+        EXPECT_THAT(takeCallsButQueries(), ElementsAre(onScreen(1, copy), onScreen(2, copy)));
+    }
+}
+
+std::vector<GLint> layoutOf(const Call& call) {
+    std::vector<GLint> values;
+    const ClientState& state = *call.gc->clientState;
+    for (const PixelStoreMode& mode : {state.packStore, state.unpackStore}) {
+        values.insert(values.end(),
+                      {mode.rowLength, mode.skipRows, mode.skipPixels, mode.alignment});
+    }
+    const PixelStoreMode& unpack = state.unpackStore;
+    values.insert(values.end(), {unpack.imageHeight, unpack.skipImages, unpack.constantData});
+    return values;
+}
+
+TEST_F(ReadBack, UsesTheDefaultPixelStoreModesAndRestoresTheApplications) {
+    std::vector<std::vector<GLint>> seen;
+    for (const char* name : {"Flush", "readScreenPixels", "TexSubImage3D"}) {
+        tracing::onCall(name, [&](Call& call) {
+            if (call.screen == 2) seen.push_back(layoutOf(call));
+        });
+    }
+    glFlush();
+    for (const GLenum name :
+         {GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS, GL_PACK_ALIGNMENT,
+          GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_ALIGNMENT,
+          GL_UNPACK_IMAGE_HEIGHT, GL_UNPACK_SKIP_IMAGES, GL_UNPACK_CONSTANT_DATA_QORX}) {
+        glPixelStorei(name, 8);
+    }
+    glFlush();
+    glCopyTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, 0, kX, kY, kWidth, kHeight);
+    glFlush();
+    tracing::clearHooks();
+
+    const std::vector<GLint> defaults = seen.at(0);
+    const std::vector<GLint> applications = seen.at(1);
+    ASSERT_NE(defaults, applications);
+    EXPECT_THAT(seen, ElementsAre(defaults, applications, defaults, defaults, applications));
+}
+
+TEST_F(ReadBack, ReadPixelsHasEachScreenFillItsPart) {
+    GLubyte pixels[4];
+    glCopyPixels(0, 0, 1, 1, GL_COLOR);  // Must not leave its flag behind.
+    takeCalls();
+    glReadPixels(kX, kY, 1, 1, GL_RGBA, GL_BYTE, pixels);
+    const auto readBy = [&](int context) {
+        return isCall("readScreenPixels", {context, kX, kY, 1, 1, GL_RGBA, GL_BYTE, pixels, false});
+    };
+    EXPECT_THAT(takeCalls(), ElementsAre(readBy(2), readBy(3)));
+}
+
+}  // namespace
+}  // namespace qor::test
