@@ -5,6 +5,7 @@
 #include <map>
 #include <regex>
 
+#include "context/client_context.h"
 #include "tracing/gl_calls.h"
 
 namespace qor::test {
@@ -118,6 +119,18 @@ TEST_F(Forwarding, ThePrimaryAloneCompilesAList) {
 
     glNewList(1, GL_COMPILE_AND_EXECUTE);
     EXPECT_EQ(screensThatDraw(), (Screens{1, 2}));
+}
+
+TEST_F(Forwarding, ScreensThatDoNotShareListsEachCompileTheirOwn) {
+    GLXContext context = glXCreateContext(display, gl->visual.get(), nullptr, True);
+    reinterpret_cast<GlxClientContext*>(context)->shareLists = false;
+    ASSERT_TRUE(glXMakeCurrent(display, gl->window, context));
+    const Screens all = {0, 1, 2, 3};
+    EXPECT_EQ(reach("NewList", [] { glNewList(1, GL_COMPILE); }), all);
+    EXPECT_EQ(screensThatDraw(), (Screens{1, 2}));
+    EXPECT_EQ(reach("EndList", glEndList), all);
+    EXPECT_EQ(reach("DeleteLists", [] { glDeleteLists(1, 1); }), all);
+    glXDestroyContext(display, context);
 }
 
 TEST_F(Forwarding, AMappedBufferSuspendsTheOtherScreens) {

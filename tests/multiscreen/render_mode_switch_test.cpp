@@ -3,7 +3,9 @@
 #include "multiscreen/wall_fixture.h"
 
 #include <sstream>
+#include <thread>
 
+#include "direct/standard_error.h"
 #include "glcore/ogl_context.h"
 
 namespace qor::test {
@@ -81,9 +83,7 @@ TEST_F(RenderModeSwitch, FollowsTheWindowAcrossOntoAndOffScreens) {
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.story);
-        testing::internal::CaptureStderr();
-        moveWindowTo(move.first, move.last);
-        const std::string printed = testing::internal::GetCapturedStderr();
+        const std::string printed = standardErrorOf([&] { moveWindowTo(move.first, move.last); });
 
         std::ostringstream notice;
         if (!move.notice.empty()) {
@@ -113,6 +113,16 @@ TEST_F(RenderModeSwitch, MakeCurrentCatchesUpOnMoves) {
     EXPECT_THAT(takeCalls(), IsEmpty());
     gl->makeCurrent();
     EXPECT_EQ(screensThatDraw(), (Screens{2, 3}));
+}
+
+TEST_F(RenderModeSwitch, InAMultiThreadedProgramConcernsTheOwningThreadAlone) {
+    glXInitThreadsQOR();
+    std::jthread([&] { moveWindowTo(1, 1); }).join();
+    EXPECT_EQ(screensThatDraw(), (Screens{0, 1, 2, 3}));
+
+    EXPECT_EQ(reach("renderSwitchBindThread", [&] { moveWindowTo(2, 2); }), Screens{2});
+    EXPECT_EQ(screensThatDraw(), Screens{2});
+    std::jthread([] { EXPECT_THAT(screensThatDraw(), IsEmpty()); }).join();
 }
 
 TEST_F(RenderModeSwitch, WaitsForTheEndOfAList) {

@@ -82,6 +82,30 @@ TEST_F(ScreenChain, BindsEachScreenToItsOwnDrawableAndAsksForThemOnce) {
     EXPECT_EQ(glXGetCurrentDrawable(), gl->window);
 }
 
+TEST_F(ScreenChain, AGlxWindowStandsForItsXWindowOnEveryScreen) {
+    startWall();
+    int configId = 0;
+    glXQueryContext(display, gl->context, GLX_FBCONFIG_ID, &configId);
+    const int attributes[] = {GLX_FBCONFIG_ID, configId, None};
+    int count = 0;
+    const XOwned<GLXFBConfig> configs(glXChooseFBConfig(display, 0, attributes, &count));
+    ASSERT_GT(count, 0);
+    const Window window = createWindow(display, placeOn(0, 3), gl->visual.get());
+    const GLXWindow glxWindow = glXCreateWindow(display, *configs, window, nullptr);
+
+    const auto swapsAfterBinding = [&](GLXDrawable drawable) {
+        EXPECT_TRUE(glXMakeCurrent(display, drawable, gl->context));
+        takeCalls();
+        glXSwapBuffers(display, drawable);
+        std::vector<std::vector<Value>> swaps;
+        for (const Call& call : takeOperations()) swaps.push_back(call.args);
+        return swaps;
+    };
+    const auto throughGlxWindow = swapsAfterBinding(glxWindow);
+    EXPECT_EQ(throughGlxWindow.size(), kScreenCount);
+    EXPECT_EQ(throughGlxWindow, swapsAfterBinding(window));
+}
+
 TEST_F(ScreenChain, MakeCurrentFailsWhenTheServerCountsTooManyOrTooFewScreens) {
     startWall();
     const Window other = createWindow(display, placeOn(0, 1), gl->visual.get());
