@@ -52,20 +52,20 @@ TEST_F(SingleRequestsTest, FollowTheRenderCommandsBeforeThem) {
 TEST_F(SingleRequestsTest, NoReplyIsStoredBeyondWhatTheCallerMustHaveRoomFor) {
     struct Case {
         int opcode;
-        std::function<void(GLint*)> query;
         int stored;
+        std::function<void(GLint*)> query;
     };
     const Case cases[] = {
-        {119, [](GLint* v) { glGetLightiv(GL_LIGHT0, GL_SPOT_DIRECTION, v); }, 3},
-        {124, [](GLint* v) { glGetMaterialiv(GL_FRONT, GL_SHININESS, v); }, 1},
-        {131, [](GLint* v) { glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, v); }, 4},
-        {137, [](GLint* v) { glGetTexParameteriv(GL_TEXTURE_2D, 0x7777, v); }, 16},
-        {139, [](GLint* v) { glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, 0x7777, v); }, 16},
-        {149, [](GLint* v) { glGetColorTableParameteriv(1, GL_COLOR_TABLE_BIAS, v); }, 4},
-        {117, [](GLint* v) { glGetIntegerv(0x7777, v); }, 16},
-        {117, [](GLint* v) { glGetIntegerv(GL_COMPRESSED_TEXTURE_FORMATS, v); }, 40},
-        {122, [](GLint* v) { glGetMapiv(GL_MAP1_VERTEX_3, GL_COEFF, v); }, 40},
-        {145, [](GLint* v) { glGenTextures(2, reinterpret_cast<GLuint*>(v)); }, 2},
+        {119, 3, [](GLint* v) { glGetLightiv(GL_LIGHT0, GL_SPOT_DIRECTION, v); }},
+        {124, 1, [](GLint* v) { glGetMaterialiv(GL_FRONT, GL_SHININESS, v); }},
+        {131, 4, [](GLint* v) { glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, v); }},
+        {137, 16, [](GLint* v) { glGetTexParameteriv(GL_TEXTURE_2D, 0x7777, v); }},
+        {139, 16, [](GLint* v) { glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, 0x7777, v); }},
+        {149, 4, [](GLint* v) { glGetColorTableParameteriv(1, GL_COLOR_TABLE_BIAS, v); }},
+        {117, 16, [](GLint* v) { glGetIntegerv(0x7777, v); }},
+        {117, 40, [](GLint* v) { glGetIntegerv(GL_COMPRESSED_TEXTURE_FORMATS, v); }},
+        {122, 40, [](GLint* v) { glGetMapiv(GL_MAP1_VERTEX_3, GL_COEFF, v); }},
+        {145, 2, [](GLint* v) { glGenTextures(2, reinterpret_cast<GLuint*>(v)); }},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.opcode);
