@@ -102,7 +102,13 @@ void startRendering(GlxClientContext& head) {
     }
     routeThroughMode(head);
 
-    if (!mayFollow) return;
+    if (!mayFollow) {
+        // It may have rendered on a single screen until the program became multi-threaded.
+        if (head.xineramaGlobal->visibleScreenCount == 1 && isInRecordingMode(head)) {
+            resumeRecording(head, *head.primaryScreenContext);
+        }
+        return;
+    }
     head.appThread = thr_self();
     // A server that has never reported a move may not report the next, so all screens stay in use.
     if (xEventInterceptable) xiResetXineramaRenderMode(head);

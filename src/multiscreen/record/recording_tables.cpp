@@ -39,6 +39,7 @@ constexpr void installEntries(BothTables& tables) {
     tables.FeedbackBuffer = xiPut<Opcode::FeedbackBuffer>;
     tables.SelectBuffer = xiPut<Opcode::SelectBuffer>;
 
+    tables.ProgramLocalParameter4dARB = xiPut_Scalars<Opcode::ProgramLocalParameter4dvARB>;
     tables.ReplacementCodeuivQOR = xiPut_Pointee<Opcode::ReplacementCodeuiQOR>;
     tables.ReplacementCodeusvQOR = xiPut_Pointee<Opcode::ReplacementCodeusQOR>;
     tables.ReplacementCodeubvQOR = xiPut_Pointee<Opcode::ReplacementCodeubQOR>;
