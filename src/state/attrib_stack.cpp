@@ -49,6 +49,20 @@ std::optional<GLbitfield> glxcommonPopClientAttrib(ClientState& state) {
     return level.mask;
 }
 
+GLenum copyClientState(const ClientState& from, ClientState& to) {
+    to.packStore = from.packStore;
+    to.unpackStore = from.unpackStore;
+    to.clientArrays = from.clientArrays;
+
+    ClientAttribStack& stack = to.clientAttribStack;
+    for (stack.depth = 0; stack.depth < from.clientAttribStack.depth;) {
+        const GLenum error = glxcommonPushClientAttrib(to, /*mask=*/0);
+        if (error != GL_NO_ERROR) return error;
+        *stack.levels[stack.depth - 1] = *from.clientAttribStack.levels[stack.depth - 1];
+    }
+    return GL_NO_ERROR;
+}
+
 void __glXFreeAttributeState(ClientState& state) {
     for (ClientAttribEntry* level : state.clientAttribStack.levels) std::free(level);
     state.clientAttribStack = {};

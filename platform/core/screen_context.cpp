@@ -1,0 +1,129 @@
+#include "core/screen_context.h"
+
+#include <algorithm>
+
+namespace qor::core {
+namespace {
+
+void showFront(ScreenContext& screen) {
+    if (const auto canvas = screen.renderer->canvases().draw) canvas->show(screen.reach);
+    screen.drewSinceShown = false;
+}
+
+/// Null for lack of memory.
+ServerContext* readyCompiler(ScreenContext& screen) {
+    const GlxClientContext& record = recordOf(&screen);
+    if (!screen.compiler) {
+        screen.compiler = ServerContext::create(*screen.connection, *record.fbConfig,
+                                                record.renderType, screen.renderer.get());
+    }
+    // It never draws, but the server takes no commands without a drawable.
+    if (screen.compiler && !screen.compiler->canvases().draw) {
+        screen.compiler->bind(screen.renderer->canvases());
+    }
+    // Its earlier calls of the list mean the old definition.
+    screen.renderer->submit();
+    return screen.compiler.get();
+}
+
+/// Only the primary's errors reach the application. Those of the others are repeats.
+void takeOverError(ScreenContext& primary, ScreenContext& oldPrimary) {
+    primary.clientState->pendingError = GL_NO_ERROR;
+    primary.call<&ProcTable::GetError>();
+    recordError(*primary.clientState, oldPrimary.call<&ProcTable::GetError>());
+}
+
+}  // namespace
+
+std::vector<ScreenContext*> chainOf(const ScreenContext& screen) {
+    std::vector<ScreenContext*> chain;
+    for (const GlxClientContext& record : screensOf(*recordOf(&screen).masterContext)) {
+        if (record.renderContext) chain.push_back(&screenContextOf(record.renderContext));
+    }
+    return chain;
+}
+
+bool isPrimary(const ScreenContext& screen) {
+    return recordOf(&screen).primaryScreenContext == screen.glxContext;
+}
+
+bool bindCanvases(ScreenContext& screen, const Canvases& canvases) {
+    if (screen.compiler) screen.compiler->release();
+    return screen.renderer->bind(canvases);
+}
+
+void followTargets(ScreenContext& screen) {
+    for (ServerContext* other : screen.dormant) other->followTargets();
+    screen.renderer->followTargets();
+}
+
+void finish(ScreenContext& screen) {
+    constexpr GLint kBeforeSwap = 0;
+    for (ServerContext* other : screen.dormant) {
+        other->call<&ProcTable::Finish>(*screen.clientState, kBeforeSwap);
+    }
+    screen.call<&ProcTable::Finish>(kBeforeSwap);
+    if (screen.drewSinceShown && screen.mayDrawToFront) showFront(screen);
+}
+
+void swapBuffers(ScreenContext& screen) {
+    for (ServerContext* other : screen.dormant) other->swapBuffers();
+    screen.renderer->swapBuffers();
+    showFront(screen);
+    followTargets(screen);
+}
+
+void newList(OglContext* gc, GLuint list, GLenum mode) {
+    ScreenContext& screen = screenContextOf(gc);
+    for (ServerContext* other : screen.dormant) {
+        other->call<&ProcTable::NewList>(*gc->clientState, list, mode);
+    }
+    screen.call<&ProcTable::NewList>(list, mode);
+
+    const bool opens = screen.listMode == GL_NONE && !gc->inBeginEnd && list != 0 &&
+                       (mode == GL_COMPILE || mode == GL_COMPILE_AND_EXECUTE);
+    if (!opens) return;
+    screen.listMode = mode;
+    for (ScreenContext* other : chainOf(screen)) {
+        if (other == &screen || std::ranges::count(screen.dormant, other->renderer.get())) continue;
+        if (ServerContext* compiler = readyCompiler(*other)) {
+            compiler->call<&ProcTable::NewList>(*gc->clientState, list, GLenum{GL_COMPILE});
+            screen.compilers.push_back(compiler);
+        }
+    }
+}
+
+void endList(OglContext* gc) {
+    ScreenContext& screen = screenContextOf(gc);
+    for (ServerContext* other : screen.dormant) other->call<&ProcTable::EndList>(*gc->clientState);
+    for (ServerContext* other : screen.compilers)
+        other->call<&ProcTable::EndList>(*gc->clientState);
+    screen.call<&ProcTable::EndList>();
+    screen.compilers.clear();
+    screen.listMode = GL_NONE;
+}
+
+void takeOver(ScreenContext& primary, ScreenContext& oldPrimary) {
+    if (&primary != &oldPrimary) takeOverError(primary, oldPrimary);
+    const ResultBuffers applicationBuffers = oldPrimary.renderer->exchangeResultBuffers({});
+
+    std::vector<ServerContext*> dormant;
+    ScreenContext* rightmost = &primary;
+    for (ScreenContext* screen : chainOf(primary)) {
+        screen->activeFlag = recordOf(screen).screenVisible;
+        screen->execFlag = recordOf(screen).screenEnabled;
+        screen->reach = {.leftmost = screen == &primary, .rightmost = false};
+        screen->dormant.clear();
+        screen->renderer->exchangeResultBuffers({});
+        if (screen->activeFlag) {
+            rightmost = screen;
+        } else {
+            dormant.push_back(screen->renderer.get());
+        }
+    }
+    rightmost->reach.rightmost = true;
+    primary.dormant = std::move(dormant);
+    primary.renderer->exchangeResultBuffers(applicationBuffers);
+}
+
+}  // namespace qor::core
