@@ -1,0 +1,206 @@
+// Threads, with and without multi-threaded mode.
+
+#include "glx_fixture.h"
+
+#include <barrier>
+#include <functional>
+#include <future>
+#include <latch>
+#include <list>
+#include <thread>
+
+#include "support/scoped_env.h"
+#include "threads/thread.h"
+
+namespace qor::test {
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+constexpr Rect kSecondWindow{40, 0, 32, 32};
+
+void inAnotherThread(const std::function<void()>& action) { std::thread(action).join(); }
+
+/// A thread that does `first` at once, and `last` when the object goes.
+class WaitingThread {
+public:
+    explicit WaitingThread(
+        const std::function<void()>& first, const std::function<void()>& last = [] {})
+        : thread_([this, first, last] {
+              first();
+              started_.count_down();
+              mayGoOn_.get_future().wait();
+              last();
+          }) {
+        started_.wait();
+    }
+    ~WaitingThread() { mayGoOn_.set_value(); }
+
+private:
+    std::latch started_{1};
+    std::promise<void> mayGoOn_;
+    std::jthread thread_;
+};
+
+class Threads : public GlxTest {
+protected:
+    void SetUp() override { connectToHeadless(); }
+
+    void release() { EXPECT_TRUE(glXMakeCurrent(display, None, nullptr)); }
+
+    /// What glXMakeCurrent prints as it fails.
+    std::string refusalOf(const GlWindow& gl) {
+        return stderrOf([&] { EXPECT_FALSE(glXMakeCurrent(display, gl.window, gl.context)); });
+    }
+
+    static void expectToDraw(const GlWindow& gl, Rgb color) {
+        clearTo(color);
+        EXPECT_EQ(gl.present().at(0, 0), color);
+    }
+};
+
+TEST_F(Threads, ManyCanStartUpDrawAndCloseAtOnce) {
+    constexpr int kThreads = 6;
+    const ScopedEnv multiThreaded("QOR_OGL_IS_MT", "");
+    std::barrier together(kThreads);
+    std::list<std::jthread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            const XOwned<Display> own = i % 2 ? openDisplay(headless.displayName()) : nullptr;
+            together.arrive_and_wait();
+            const GlWindow gl(own ? own.get() : display, {40 * i, 0, 32, 32});
+            EXPECT_TRUE(glXQueryExtensionsString(gl.display, 0));
+            together.arrive_and_wait();
+            EXPECT_EQ(glXGetCurrentContext(), gl.context);
+            expectToDraw(gl, {static_cast<uint8_t>(40 * i), 0, 255});
+        });
+    }
+}
+
+TEST_F(Threads, WithoutTheModeOneContextPassesFromThreadToThread) {
+    const GlWindow gl(display, kSmallWindow);
+    inAnotherThread([&] { expectToDraw(gl, kRed); });
+    release();
+    inAnotherThread([&] {
+        gl.makeCurrent();
+        expectToDraw(gl, kGreen);
+        release();
+    });
+    gl.makeCurrent();
+
+    // Taking it without a release fails once, and leaves it free.
+    inAnotherThread([&] {
+        EXPECT_THAT(refusalOf(gl), AllOf(StartsWith("App Error"), HasSubstr("line: 155")));
+        EXPECT_EQ(glXGetCurrentContext(), nullptr);
+        gl.makeCurrent();
+        expectToDraw(gl, kBlue);
+    });
+}
+
+TEST_F(Threads, AContextThatIsCurrentAtTheSwitchStaysWithItsThread) {
+    const GlWindow gl(display, kSmallWindow);
+    clearTo(kRed);
+    inAnotherThread([&] {
+        EXPECT_TRUE(glXInitThreadsQOR());
+        EXPECT_EQ(glXGetCurrentContext(), nullptr);
+        expectToDraw(GlWindow(display, kSecondWindow), kGreen);
+    });
+    EXPECT_EQ(glXGetCurrentContext(), gl.context);
+    EXPECT_EQ(gl.present().at(0, 0), kRed);
+    release();
+    gl.makeCurrent();
+}
+
+TEST_F(Threads, IfThatThreadHasEndedItGoesToTheCaller) {
+    const GlWindow gl(display, kSmallWindow);
+    release();
+    inAnotherThread([&] { gl.makeCurrent(); });
+    glXInitThreadsQOR();
+    EXPECT_EQ(glXGetCurrentContext(), gl.context);
+    expectToDraw(gl, kRed);
+}
+
+TEST_F(Threads, OneThatReachesForAnothersContextLosesOnlyItsOwn) {
+    glXInitThreadsQOR();
+    const GlWindow theirs(display, kSecondWindow);
+    const GlWindow mine(display, kSmallWindow);
+    {
+        const WaitingThread other([&] { theirs.makeCurrent(); },
+                                  [&] { expectToDraw(theirs, kGreen); });
+        EXPECT_THAT(refusalOf(theirs), AllOf(StartsWith("App Error"), HasSubstr("line: 143")));
+        EXPECT_EQ(glXGetCurrentContext(), nullptr);
+        EXPECT_EQ(glGenLists(1), 0U);
+    }
+    mine.makeCurrent();
+    expectToDraw(mine, kRed);
+}
+
+TEST_F(Threads, OneThatEndsReleasesItsContext) {
+    glXInitThreadsQOR();
+    const GlWindow gl(display, kSmallWindow);
+    release();
+    inAnotherThread([&] {
+        gl.makeCurrent();
+        clearTo(kGreen);
+    });
+    inAnotherThread([&] { EXPECT_EQ(glXGetCurrentContext(), nullptr); });
+    gl.makeCurrent();
+    EXPECT_EQ(gl.present().at(0, 0), kGreen);
+
+    // The server's complaint about the missing window must not reach the program.
+    inAnotherThread([&] {
+        GlWindow own(display, kSecondWindow);
+        clearTo(kRed);
+        glXDestroyContext(display, std::exchange(own.context, nullptr));
+        XDestroyWindow(display, own.window);
+    });
+    expectToDraw(gl, kBlue);
+}
+
+TEST_F(Threads, AContextOutlivesItsDestructionAndItsDisplayInAnotherThread) {
+    glXInitThreadsQOR();
+    GlWindow gl(display, kSmallWindow);
+    release();
+    const WaitingThread other([&] { gl.makeCurrent(); },
+                              [] {
+                                  clearTo(kRed);
+                                  glFinish();
+                                  EXPECT_EQ(glXGetCurrentDisplay(), nullptr);
+                                  EXPECT_TRUE(glXMakeCurrent(nullptr, None, nullptr));
+                                  EXPECT_EQ(glXGetCurrentContext(), nullptr);
+                              });
+    glXDestroyContext(display, std::exchange(gl.context, nullptr));
+    disconnect();
+}
+
+TEST_F(Threads, OneThatSharesABusyHashSlotIsTurnedAway) {
+    glXInitThreadsQOR();
+    const GlWindow spare(display, kSecondWindow);
+    const GlWindow gl(display, kSmallWindow);
+
+    // Slots are shared only once all are taken, so start threads until one lands in ours.
+    std::list<WaitingThread> crowd;
+    const thread_t ourSlot = thr_self() % kThreadSlotCount;
+    bool landed = false;
+    while (!landed && crowd.size() < size_t{3} * kThreadSlotCount) {
+        crowd.emplace_back([&] {
+            landed = thr_self() % kThreadSlotCount == ourSlot;
+            if (!landed) return;
+            EXPECT_THAT(refusalOf(spare), StartsWith("libGL: Thread hash table conflict!"));
+            EXPECT_THAT(
+                stderrOf([&] {
+                    EXPECT_FALSE(glXCreateContext(display, gl.visual.get(), nullptr, False));
+                    EXPECT_FALSE(glXMakeCurrent(display, None, nullptr));
+                }),
+                AllOf(HasSubstr("line: 300"), HasSubstr("line: 133")));
+        });
+    }
+    EXPECT_TRUE(landed);
+    crowd.clear();
+    expectToDraw(gl, kGreen);
+}
+
+}  // namespace
+}  // namespace qor::test
