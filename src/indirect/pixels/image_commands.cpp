@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "base/extension_string.h"
+#include "base/extension_list.h"
 #include "indirect/data_sizes.h"
 #include "indirect/pixels/image_checks.h"
 #include "indirect/pixels/image_transport.h"

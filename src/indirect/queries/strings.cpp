@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/extension_string.h"
+#include "base/extension_list.h"
 #include "base/heap.h"
 #include "indirect/single_request.h"
 #include "state/compressed_geometry.h"
