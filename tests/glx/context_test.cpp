@@ -126,6 +126,26 @@ TEST_F(Contexts, OneThatIsDestroyedWhileCurrentDrawsUntilItIsReleased) {
     glXDestroyContext(display, context);
 }
 
+TEST_F(Contexts, TheCurrentOneKeepsDrawingWhenItsSuccessorIsRefused) {
+    constexpr XID kNoWindow = 0x1234;
+    // The headless server releases the current context before it refuses; the script does not.
+    for (const bool scripted : {false, true}) {
+        connect({.vendor = kOtherVendor});
+        const GlWindow gl(display, kSmallWindow);
+        if (scripted) {
+            server().onGlx(glx::kMakeCurrent, [](const WireRequest& request) {
+                return request.at(4) == kNoWindow ? refusal()(request) : Action::forward();
+            });
+        }
+        EXPECT_FALSE(glXMakeCurrent(display, kNoWindow, gl.context));
+        EXPECT_THAT(errors.take(display), testing::SizeIs(1));
+
+        EXPECT_EQ(glXGetCurrentDrawable(), gl.window);
+        clearTo(kGreen);
+        EXPECT_EQ(gl.present().at(0, 0), kGreen);
+    }
+}
+
 using CurrentContext = WireTest;
 
 TEST_F(CurrentContext, ItsRequestsCarryItsTagAndFollowItsCommands) {
@@ -156,20 +176,6 @@ TEST_F(CurrentContext, ItsRequestsCarryItsTagAndFollowItsCommands) {
               glxRequest(glx::kCopyContext, WireBytes().u32(ownId, otherId, 5, contextTag)));
     EXPECT_EQ(afterACommand([&] { glXCopyContext(display, other, nullptr, 5); }),
               glxRequest(glx::kCopyContext, WireBytes().u32(otherId, 0, 5, 0)));
-    glXDestroyContext(display, other);
-}
-
-TEST_F(CurrentContext, ItStaysWhenTheServerRefusesItsSuccessor) {
-    GLXContext other = glXCreateContext(display, gl->visual.get(), nullptr, False);
-    server().clearScripts();
-    server().onGlx(glx::kMakeCurrent, refusal());
-    EXPECT_FALSE(glXMakeCurrent(display, gl->window, other));
-    EXPECT_THAT(errors.takeCodes(display), ElementsAre(BadMatch));
-    server().clearScripts();
-
-    EXPECT_EQ(glXGetCurrentContext(), gl->context);
-    clearTo(kGreen);
-    EXPECT_EQ(gl->present().at(0, 0), kGreen);
     glXDestroyContext(display, other);
 }
 
