@@ -3,7 +3,6 @@
 #include "multiscreen/wall_fixture.h"
 
 #include <map>
-#include <regex>
 
 #include "context/client_context.h"
 #include "tracing/gl_calls.h"
@@ -13,6 +12,7 @@ namespace {
 
 using testing::Each;
 using testing::ElementsAre;
+using testing::MatchesRegex;
 using tracing::takeCalls;
 
 /// The window lies on screens 1 and 2, so that the primary is not the head.
@@ -29,26 +29,28 @@ enum class Class { Enabled, Visible, All, Primary, TestedApart };
 
 /// By what a command does, as far as its name tells. The first match counts.
 Class classOf(std::string_view slot) {
-    static const std::pair<Class, std::regex> kRules[] = {
+    static const std::pair<Class, testing::Matcher<std::string>> kRules[] = {
         {Class::TestedApart,
-         std::regex("Begin(?!Query).*|(New|End)List|(Map|Unmap)BufferARB|Copy.*|ReadPixels|"
-                    "(Feedback|Select)Buffer")},
+         MatchesRegex(
+             "Begin[^Q].*|BeginQuad.*|(New|End)List|(Map|Unmap)BufferARB|Copy.*|ReadPixels|"
+             "(Feedback|Select)Buffer")},
         // The library itself never calls these through the forwarding tables.
-        {Class::TestedApart, std::regex("EndCompressedGeometryQOR|Compressed.*(Quality|Version)QOR|"
-                                        "GetIndicesArrayQOR|ArrayElementServerQOR")},
-        {Class::All, std::regex("Delete(Textures|BuffersARB|ProgramsARB)|GenProgramsARB|"
-                                "VertexAttribPointerARB|.*VertexAttribArrayARB|"
-                                "BindAttribLocationARB|Read(VideoPixels|Samples)QOR")},
+        {Class::TestedApart,
+         MatchesRegex("EndCompressedGeometryQOR|Compressed.*(Quality|Version)QOR|"
+                      "GetIndicesArrayQOR|ArrayElementServerQOR")},
+        {Class::All, MatchesRegex("Delete(Textures|BuffersARB|ProgramsARB)|GenProgramsARB|"
+                                  "VertexAttribPointerARB|.*VertexAttribArrayARB|"
+                                  "BindAttribLocationARB|Read(VideoPixels|Samples)QOR")},
         {Class::Primary,
-         std::regex("(Get|Is|Are|Gen|Create|Delete|Wait).*|DetachObjectARB|ShaderSourceARB|"
-                    "CompileShaderARB|ValidateProgramARB")},
+         MatchesRegex("(Get|Is|Are|Gen|Create|Delete|Wait).*|DetachObjectARB|ShaderSourceARB|"
+                      "CompileShaderARB|ValidateProgramARB")},
         {Class::Visible,
-         std::regex(
+         MatchesRegex(
              ".*Pointer(QOR)?|InterleavedArrays|.*Client.*|PixelStore.|Flush|Finish.*|"
              "RenderMode|Buffer(Sub)?DataARB|AttachObjectARB|LinkProgramARB|VideoResizeQOR")},
     };
     for (const auto& [commandClass, names] : kRules) {
-        if (std::regex_match(slot.begin(), slot.end(), names)) return commandClass;
+        if (names.Matches(std::string(slot))) return commandClass;
     }
     return Class::Enabled;
 }

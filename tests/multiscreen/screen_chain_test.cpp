@@ -53,6 +53,15 @@ TEST_F(ScreenChain, IsLinkedSharesItsListsAndComesApartAgain) {
         IsEmpty());
 }
 
+TEST_F(ScreenChain, HasAtMostSixteenScreens) {
+    start({.screens = 16});
+    EXPECT_EQ(screensThatDraw().size(), 16);
+    gl.reset();
+
+    connect({.screens = 17});
+    EXPECT_FALSE(glXQueryVersion(display, nullptr, nullptr));
+}
+
 TEST_F(ScreenChain, IsFreedWhenALaterScreenFails) {
     for (const char* operation : {"initScreen", "createContext"}) {
         SCOPED_TRACE(operation);
