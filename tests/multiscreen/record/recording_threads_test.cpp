@@ -35,7 +35,10 @@ namespace {
 
 class RecordingThreadsTest : public RecordingTest {
 protected:
-    RecordingThreadsTest() { started.clear(); }
+    RecordingThreadsTest() {
+        started.clear();
+        thr_self();  // Later on, this thread could be given the id of one that has ended.
+    }
     ~RecordingThreadsTest() override { threadLimit = SIZE_MAX; }
 
     static void expectAllJoined() {
