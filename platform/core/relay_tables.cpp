@@ -16,7 +16,8 @@ constinit std::atomic<PostHook> postFinishHook = nullptr;
 
 // Where several contexts get a command, the screen's own comes last, so that its results stand.
 
-/// Queries, and client state. Whoever else gets the screen's commands uses its client state too.
+/// Queries, and the client attribute stack. Whoever else gets the screen's commands uses its client
+/// state too, and every other change of that state can be repeated without harm.
 template <auto Slot, typename... Args>
 ResultOf<Slot> relayAlone(OglContext* gc, Args... args) {
     return screenContextOf(gc).call<Slot>(args...);
@@ -26,7 +27,7 @@ ResultOf<Slot> relayAlone(OglContext* gc, Args... args) {
 template <auto Slot, typename... Args>
 ResultOf<Slot> relayUnlisted(OglContext* gc, Args... args) {
     ScreenContext& screen = screenContextOf(gc);
-    if (!takesCommands(screen)) return ResultOf<Slot>();
+    if (!screen.activeFlag) return ResultOf<Slot>();
     for (ServerContext* other : screen.dormant) other->call<Slot>(*gc->clientState, args...);
     return screen.call<Slot>(args...);
 }
@@ -88,7 +89,7 @@ void readPixels(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height,
 /// A flush finishes too: only waiting puts its commands before those of other connections.
 void finishThen(OglContext* gc, PostHook hook) {
     ScreenContext& screen = screenContextOf(gc);
-    if (!takesCommands(screen)) return;
+    if (!screen.activeFlag) return;
     finish(screen);
     if (hook && isPrimary(screen)) hook();
 }
@@ -114,7 +115,6 @@ constexpr Table makePlainTable() {
 
 constexpr ProcTable makeProcTable() {
     ProcTable table = makePlainTable<ProcTable>();
-    table.PixelStorei = relayAlone<&ProcTable::PixelStorei>;
     table.PushClientAttrib = relayAlone<&ProcTable::PushClientAttrib>;
     table.PopClientAttrib = relayAlone<&ProcTable::PopClientAttrib>;
 

@@ -1,6 +1,6 @@
 #include "core/screen_context.h"
 
-#include <algorithm>
+#include <utility>
 
 namespace qor::core {
 namespace {
@@ -85,7 +85,7 @@ void newList(OglContext* gc, GLuint list, GLenum mode) {
     if (!opens) return;
     screen.listMode = mode;
     for (ScreenContext* other : chainOf(screen)) {
-        if (other == &screen || std::ranges::count(screen.dormant, other->renderer.get())) continue;
+        if (other == &screen || !other->activeFlag) continue;
         if (ServerContext* compiler = readyCompiler(*other)) {
             compiler->call<&ProcTable::NewList>(*gc->clientState, list, GLenum{GL_COMPILE});
             screen.compilers.push_back(compiler);

@@ -3,7 +3,7 @@
 // The screens share nothing on the server. They run at their own pace, so one of them would
 // redefine a shared texture while another still draws with it. Two things make up for that:
 //
-//  - The screen that is given a display list also compiles it for all others.
+//  - The primary, which alone is given the display lists, also compiles them for the others.
 //  - The server cannot copy a context. So a screen that the window has left, a dormant one, is kept
 //    up to date instead: it ignores the library, and the primary passes its commands on to it.
 #pragma once
@@ -26,13 +26,14 @@ struct ScreenContext : OglContext {
 
     std::unique_ptr<RelayConnection> connection;
     std::unique_ptr<ServerContext> renderer;
-    /// Shares with `renderer`, and takes the lists that another screen is given while `renderer`
+    /// Shares with `renderer`, and takes the lists that the primary is given while `renderer`
     /// may be executing the same commands. Made for the first list.
     std::unique_ptr<ServerContext> compiler;
 
-    /// The renderers of the dormant screens, if this is the primary.
+    // In the primary only.
+    /// The renderers of the dormant screens.
     std::vector<ServerContext*> dormant;
-    /// While this screen is given a list, the compilers of the other screens, `dormant` aside.
+    /// While a list is open, the compilers of the other visible screens.
     std::vector<ServerContext*> compilers;
     GLenum listMode = GL_NONE;
 
@@ -49,11 +50,6 @@ inline ScreenContext& screenContextOf(OglContext* gc) { return *static_cast<Scre
 std::vector<ScreenContext*> chainOf(const ScreenContext& screen);
 
 bool isPrimary(const ScreenContext& screen);
-
-/// The library builds the lists of an X font on the first screen, even when that is dormant.
-inline bool takesCommands(const ScreenContext& screen) {
-    return screen.activeFlag || screen.listMode != GL_NONE;
-}
 
 /// With empty `canvases` it releases the context.
 bool bindCanvases(ScreenContext& screen, const Canvases& canvases);
