@@ -22,9 +22,8 @@ protected:
     }
 
     static void expectRow(const Image& image, int y, Rgb color) {
-        for (const int x : {5, 100, 160, 250}) {
-            EXPECT_THAT(image.at(x, y), isNear(color)) << x << "," << y;
-        }
+        const Rgb row[] = {image.at(5, y), image.at(100, y), image.at(160, y), image.at(250, y)};
+        EXPECT_THAT(row, testing::Each(isNear(color))) << "row " << y;
     }
 };
 
