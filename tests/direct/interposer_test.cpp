@@ -2,7 +2,7 @@
 
 #include "tracing/tracing_fixture.h"
 
-#include "direct/standard_error.h"
+#include "support/standard_error.h"
 
 namespace qor::test {
 namespace {
@@ -18,7 +18,7 @@ protected:
     // Each returns what was printed meanwhile.
 
     std::string notify(glx::Event event) {
-        return standardErrorOf([&] {
+        return stderrOf([&] {
             server().sendEvent(event);
             XSync(display, False);
         });
@@ -27,7 +27,7 @@ protected:
     std::string disable() { return notify(glx::kCollaborationDisable); }
 
     std::string frame() {
-        return standardErrorOf([&] {
+        return stderrOf([&] {
             glFlush();
             glFinish();
             glXSwapBuffers(display, gl->window);
@@ -35,7 +35,7 @@ protected:
     }
 
     std::string bind(GLXContext context) {
-        return standardErrorOf(
+        return stderrOf(
             [&] { EXPECT_TRUE(glXMakeCurrent(display, context ? gl->window : None, context)); });
     }
 
@@ -88,7 +88,7 @@ TEST_F(Interposer, AnEnableBeforeTheUnloadKeepsTheLibraryWithoutItsHooks) {
 
 TEST_F(Interposer, EnabledByTheEnvironmentItIgnoresTheEvents) {
     const ScopedEnv enabled("QOR_OGL_DRAVEL3D_EBL", "");
-    EXPECT_EQ(standardErrorOf([&] { start(); }), "init ");
+    EXPECT_EQ(stderrOf([&] { start(); }), "init ");
     disable();
     EXPECT_EQ(frame(), interposedFrame());
 }
@@ -96,7 +96,7 @@ TEST_F(Interposer, EnabledByTheEnvironmentItIgnoresTheEvents) {
 TEST_F(Interposer, AMissingLibraryIsReportedAndTheEnableForgotten) {
     const ScopedEnv missing("QOR_OGL_DRAVEL3D_LIB", "/no/interposer.so");
     const ScopedEnv notices("QOR_OGL_SHOW_LIBS", "");
-    standardErrorOf([&] { start(); });
+    stderrOf([&] { start(); });
 
     EXPECT_THAT(enable(), MatchesRegex("Dravel3D enable notification event happened!\n"
                                        "dlopen /no/interposer.so failed! \\(.+\\)\n"));

@@ -10,9 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "direct/standard_error.h"
 #include "glcore/screen_record.h"
 #include "headless/file_descriptor.h"
+#include "support/standard_error.h"
 
 extern "C" const void* qorOglCurPrimTablePtr;
 
@@ -62,8 +62,7 @@ TEST_F(ModuleLoading, SetsUpTheModuleAndTheScreenOnceAndTellsTheServerNothing) {
     });
     const ScopedEnv show("QOR_OGL_SHOW_LIBS", "");
     GLXContext first = nullptr;
-    EXPECT_EQ(standardErrorOf([&] { first = create(True); }),
-              "Using: " + tracing::modulePath() + "\n");
+    EXPECT_EQ(stderrOf([&] { first = create(True); }), "Using: " + tracing::modulePath() + "\n");
     takeLog();
     EXPECT_EQ(tryDirect(first), Outcome::Direct);
     glXDestroyContext(display, first);

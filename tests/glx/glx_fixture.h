@@ -2,6 +2,7 @@
 
 #include "support/gl_window.h"
 #include "support/server_fixture.h"
+#include "support/standard_error.h"
 
 #include <map>
 #include <string>
@@ -21,14 +22,6 @@ inline constexpr Rect kSmallWindow{0, 0, 32, 32};
 
 /// Attribute and value.
 using Attributes = std::map<int, int>;
-
-/// What `action` prints on standard error.
-template <typename Action>
-std::string stderrOf(Action action) {
-    testing::internal::CaptureStderr();
-    action();
-    return testing::internal::GetCapturedStderr();
-}
 
 /// Queues the commands that fill the current drawable, and does not flush them.
 void clearTo(Rgb color);

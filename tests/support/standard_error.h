@@ -7,7 +7,7 @@
 namespace qor::test {
 
 /// What `action` prints on standard error.
-std::string standardErrorOf(auto action) {
+std::string stderrOf(auto action) {
     testing::internal::CaptureStderr();
     action();
     return testing::internal::GetCapturedStderr();
