@@ -68,11 +68,14 @@ WireBytes bitmapOf(xcb_connection_t* server, const Glyph& glyph) {
 
 WireBytes glyphRecord(const Glyph& glyph, const WireBytes& bitmap) {
     const Extents& extents = glyph.extents;
+    // Only a bitmap moves the raster position, so a blank has one without pixels.
+    const bool hasInk = !bitmap.empty();
+    const bool hasBitmap = hasInk || extents.overall_width != 0;
     return WireBytes()
         .u32(kRecordHeaderSize + bitmap.size())
         .u16(extents.overall_left, extents.overall_right, extents.overall_width,
              extents.overall_ascent, extents.overall_descent, 0, 0, 0)
-        .u32(glyph.height(), glyph.width(), !bitmap.empty())
+        .u32(hasInk ? glyph.height() : 0, hasInk ? glyph.width() : 0, hasBitmap)
         .append(bitmap);
 }
 
