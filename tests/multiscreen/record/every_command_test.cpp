@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <regex>
 
 namespace qor::test {
 namespace {
@@ -18,9 +17,9 @@ constexpr size_t kArraySize = 256;
 struct alignas(double) Array : std::array<uint8_t, kArraySize> {};
 
 bool matches(std::string_view name, const char* pattern) {
-    static thread_local std::map<const char*, std::regex> compiled;
-    const auto& regex = compiled.try_emplace(pattern, pattern).first->second;
-    return std::regex_match(name.begin(), name.end(), regex);
+    static thread_local std::map<const char*, testing::Matcher<std::string>> compiled;
+    if (!compiled.contains(pattern)) compiled.emplace(pattern, testing::MatchesRegex(pattern));
+    return compiled.at(pattern).Matches(std::string(name));
 }
 
 /// The first row whose pattern matches the whole name counts.
@@ -105,17 +104,16 @@ size_t lengthOf(const Call& call, size_t index) {
 
 /// The slot that the screens get the command in.
 std::string replayedAs(std::string_view name) {
-    const std::string text(name);
+    std::string replayed(name);
+    const size_t suffix = name.size() - (matches(name, ".*(QOR|ARB|EXT)") ? 3 : 0);
     if (matches(name, "ReplacementCodeu.vQOR|PixelTransformParameter.vEXT")) {
-        return std::regex_replace(text, std::regex("v(QOR|EXT)"), "$1");
+        replayed.erase(suffix - 1, 1);
+    } else if (matches(name,
+                       "(.*Color|Normal|RasterPos|.*Coord|Index|Rect|Vertex)[1-4]?u?[bsifd]|"
+                       "EdgeFlag|.*Vertex[2-4]fQOR|ProgramLocalParameter4dARB")) {
+        replayed.insert(suffix, 1, 'v');
     }
-    const bool scalarForm =
-        matches(name,
-                "(.*Color|Normal|RasterPos|.*Coord|Index|Rect|Vertex)[1-4]?u?[bsifd]|EdgeFlag|"
-                ".*Vertex[2-4]fQOR|ProgramLocalParameter4dARB");
-    return scalarForm ? std::regex_replace(text, std::regex("(QOR|ARB|)$"), "v$1",
-                                           std::regex_constants::format_first_only)
-                      : text;
+    return replayed;
 }
 
 bool readsThrough(const Call& call, const Value& arg) {
@@ -215,7 +213,8 @@ TEST_F(EveryCommandTest, ArrivesOnTheScreensOfItsGateWithItsValues) {
         if (matches(call.slot, kNoRecorder) || matches(call.slot, kTranslated)) continue;
         SCOPED_TRACE(call.slot);
         chooseArguments(call);
-        if (matches(call.slot, "Begin(?!Query).*")) call.args[0] = primitiveIndex++;
+        if (call.slot.starts_with("Begin") && call.slot != "BeginQuery")
+            call.args[0] = primitiveIndex++;
 
         const Call sent = send(call);
         const std::vector<Call> calls = takeReplayed();
