@@ -172,8 +172,8 @@ static void drawSolids(GLuint lists, float seconds) {
         {kSphereList, {0.85F, 0.87F, 0.92F}, {0, 1.67F, 0}, 0.5F, 0},
         {kCubeList, {0.15F, 0.42F, 0.90F}, {-2.5F, 0.6F, 0.9F}, 0.6F, -25},
         {kSphereList, {0.20F, 0.75F, 0.40F}, {-2.1F, 1.15F, 1.3F}, 0.5F, 0},
-        {kSphereList, {0.88F, 0.14F, 0.16F}, {2.4F, 0.75F, 1.1F}, 0.75F, 0},
-        {kCubeList, {0.90F, 0.88F, 0.80F}, {2.4F, 0.52F, 1.1F}, 0.52F, 25},
+        {kSphereList, {0.88F, 0.14F, 0.16F}, {2.4F, 1.45F, 1.1F}, 0.45F, 0},
+        {kCubeList, {0.90F, 0.88F, 0.80F}, {2.4F, 0.5F, 1.1F}, 0.5F, 25},
     };
     for (size_t i = 0; i < sizeof kSolids / sizeof kSolids[0]; ++i) {
         const Solid* solid = &kSolids[i];
