@@ -24,7 +24,8 @@ void xiResetXineramaGLPRenderMode(GlxClientContext& head);
 
 /// For the commands that end a display list or a primitive.
 inline void resumePendingSwitch(GlxClientContext& head) {
-    if (head.xineramaGlobal->switchPending) [[unlikely]] {
+    const XineramaGlobal& shared = *head.xineramaGlobal;
+    if (shared.switchPending && shared.listMode == 0) [[unlikely]] {
         xiResetXineramaRenderMode(head);
     }
 }

@@ -27,9 +27,10 @@ bool findScreenDrawables(const GlxDisplayPrivate& display, XID drawable,
 
 /// Lets a swap find all of the drawable's records when no context leads to them.
 void linkDrawables(GlxClientContext& head) {
-    for (GlxClientContext& screen : screensOf(head)) {
-        const GlxClientContext* next = screen.nextScreenContext;
-        screen.drawDrawable->nextScreenDrawable = next ? next->drawDrawable : nullptr;
+    GlxDrawable* previous = nullptr;
+    for (const GlxClientContext& screen : screensOf(head)) {
+        if (previous) previous->nextScreenDrawable = screen.drawDrawable;
+        previous = screen.drawDrawable;
     }
 }
 

@@ -21,38 +21,38 @@ constexpr int kHeight = 4;
 struct Copy {
     std::string_view name;
     void (*call)();
-    GLsizei rows;
     std::string_view upload;
     std::vector<Value> uploadArgs;  ///< Those before the format.
+    GLsizei rows;
     GLenum format = GL_ABGR_EXT;
 };
 
 // clang-format off
 const Copy kCopies[] = {
     {"CopyPixels", [] { glCopyPixels(kX, kY, kWidth, kHeight, GL_COLOR); },
-     kHeight, "DrawPixels", {kWidth, kHeight}},
+     "DrawPixels", {kWidth, kHeight}, kHeight},
     {"CopyPixels", [] { glCopyPixels(kX, kY, kWidth, kHeight, GL_DEPTH); },
-     kHeight, "DrawPixels", {kWidth, kHeight}, GL_DEPTH_COMPONENT},
+     "DrawPixels", {kWidth, kHeight}, kHeight, GL_DEPTH_COMPONENT},
     {"CopyPixels", [] { glCopyPixels(kX, kY, kWidth, kHeight, GL_STENCIL); },
-     kHeight, "DrawPixels", {kWidth, kHeight}, GL_STENCIL_INDEX},
+     "DrawPixels", {kWidth, kHeight}, kHeight, GL_STENCIL_INDEX},
     {"CopyTexImage1D", [] { glCopyTexImage1D(1, 2, 3, kX, kY, kWidth, 5); },
-     1, "TexImage1D", {1, 2, 3, kWidth, 5}},
+     "TexImage1D", {1, 2, 3, kWidth, 5}, 1},
     {"CopyTexImage2D", [] { glCopyTexImage2D(1, 2, 3, kX, kY, kWidth, kHeight, 5); },
-     kHeight, "TexImage2D", {1, 2, 3, kWidth, kHeight, 5}},
+     "TexImage2D", {1, 2, 3, kWidth, kHeight, 5}, kHeight},
     {"CopyTexSubImage1D", [] { glCopyTexSubImage1D(1, 2, 3, kX, kY, kWidth); },
-     1, "TexSubImage1D", {1, 2, 3, kWidth}},
+     "TexSubImage1D", {1, 2, 3, kWidth}, 1},
     {"CopyTexSubImage2D", [] { glCopyTexSubImage2D(1, 2, 3, 5, kX, kY, kWidth, kHeight); },
-     kHeight, "TexSubImage2D", {1, 2, 3, 5, kWidth, kHeight}},
+     "TexSubImage2D", {1, 2, 3, 5, kWidth, kHeight}, kHeight},
     {"CopyTexSubImage3D", [] { glCopyTexSubImage3D(1, 2, 3, 5, 6, kX, kY, kWidth, kHeight); },
-     kHeight, "TexSubImage3D", {1, 2, 3, 5, 6, kWidth, kHeight, 1}},
+     "TexSubImage3D", {1, 2, 3, 5, 6, kWidth, kHeight, 1}, kHeight},
     {"CopyColorTable", [] { glCopyColorTable(1, 2, kX, kY, kWidth); },
-     1, "ColorTable", {1, 2, kWidth}},
+     "ColorTable", {1, 2, kWidth}, 1},
     {"CopyColorSubTable", [] { glCopyColorSubTable(1, 2, kX, kY, kWidth); },
-     1, "ColorSubTable", {1, 2, kWidth}},
+     "ColorSubTable", {1, 2, kWidth}, 1},
     {"CopyConvolutionFilter1D", [] { glCopyConvolutionFilter1D(1, 2, kX, kY, kWidth); },
-     1, "ConvolutionFilter1D", {1, 2, kWidth}},
+     "ConvolutionFilter1D", {1, 2, kWidth}, 1},
     {"CopyConvolutionFilter2D", [] { glCopyConvolutionFilter2D(1, 2, kX, kY, kWidth, kHeight); },
-     kHeight, "ConvolutionFilter2D", {1, 2, kWidth, kHeight}},
+     "ConvolutionFilter2D", {1, 2, kWidth, kHeight}, kHeight},
 };
 // clang-format on
 
