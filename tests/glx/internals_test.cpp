@@ -6,7 +6,9 @@
 
 #include <array>
 
+#include "direct/glx_window_list.h"
 #include "glx/debug_hooks.h"
+#include "glx/display_setup.h"
 #include "glx/handles.h"
 #include "glx/local_display.h"
 #include "glx/thread_id_scan.h"
@@ -80,6 +82,25 @@ TEST_F(Internals, PixelMasksComeFromAVisualOrElseFromTheBufferSize) {
     EXPECT_THAT(masks(1), ElementsAre(0xff0000, 0xff00, 0xff, 0xff000000));
     EXPECT_THAT(masks(2), ElementsAre(0x7, 0x38, 0xc0, 0));
     EXPECT_EQ(masks(3), masks(1));
+}
+
+TEST_F(Internals, AGlxWindowStandsForItsXWindowOnEveryPhysicalScreen) {
+    constexpr int kScreens = 3;
+    connect({.screens = kScreens});
+    GLXFBConfig config = usualConfig();
+    const Window xWindow = createWindow(display, kSmallWindow, visualOf(config).get());
+    const GLXWindow window = glXCreateWindow(display, config, xWindow, nullptr);
+
+    GlxDisplayPrivate& record = *__glXCommonInit(display);
+    for (int screen = 0; screen < kScreens; ++screen) {
+        const GlxWindow* found =
+            cglxdFindGlxWindow(record, standin::perScreenDrawable(window, screen));
+        ASSERT_TRUE(found) << screen;
+        EXPECT_EQ(found->xWindow, standin::perScreenDrawable(xWindow, screen));
+        EXPECT_EQ(found->screenRecord, &record.screens[screen]);
+    }
+    glXDestroyWindow(display, window);
+    EXPECT_FALSE(cglxdFindGlxWindow(record, window));
 }
 
 TEST_F(Internals, TheProbesThatNothingCallsWork) {
