@@ -5,8 +5,8 @@
 #include <sstream>
 #include <thread>
 
-#include "direct/standard_error.h"
 #include "glcore/ogl_context.h"
+#include "support/standard_error.h"
 
 namespace qor::test {
 namespace {
