@@ -83,7 +83,7 @@ TEST_F(RenderModeSwitch, FollowsTheWindowAcrossOntoAndOffScreens) {
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.story);
-        const std::string printed = standardErrorOf([&] { moveWindowTo(move.first, move.last); });
+        const std::string printed = stderrOf([&] { moveWindowTo(move.first, move.last); });
 
         std::ostringstream notice;
         if (!move.notice.empty()) {
