@@ -5,9 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/relay_connection.h"
-#include "glcore/drawable.h"
-#include "glcore/fb_config.h"
+#include "core/surface.h"
 #include "server/stand_in_display.h"
 
 namespace qor::core {
@@ -25,29 +23,26 @@ struct Span {
     long right;
 };
 
-/// One screen's framebuffer for a drawable of the application, the target. It is a hidden drawable
-/// of the same size, of which only the screen's column is ever copied to the target.
+/// One screen's framebuffer for a drawable of the application, the target: a surface of the same
+/// size, of which only the screen's column is ever copied to the target.
 ///
 /// Any thread may use it.
 class Canvas {
 public:
-    /// Null if the target is gone. `connection` must outlive the canvas.
-    static std::shared_ptr<Canvas> create(RelayConnection& connection, standin::Column column,
-                                          XID target, DrawableKind kind, const GlxFBConfig& config);
-
-    Canvas(RelayConnection& connection, standin::Column column, XID target, bool isWindow)
-        : connection_(connection), column_(column), target_(target), isWindow_(isWindow) {}
-    ~Canvas();
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    /// What a server context is bound to.
-    XID glxDrawable() const { return glxDrawable_; }
+    /// `connection` and `config` must outlive the canvas.
+    Canvas(RelayConnection& connection, standin::Column column, XID target, bool isWindow,
+           const GlxFBConfig& config)
+        : connection_(connection),
+          column_(column),
+          target_(target),
+          isWindow_(isWindow),
+          config_(config) {}
 
     bool targetExists();
 
-    /// Takes on the target's size. Returns how often the size has changed so far.
-    unsigned followTarget();
+    /// The surface to draw to, which is a new one if the target's size has changed. Null if the
+    /// target was gone from the start; the canvas is then of no use.
+    std::shared_ptr<Surface> followTarget();
 
     /// The part of the target that this screen answers for.
     Span share(Reach reach);
@@ -56,29 +51,17 @@ public:
     void show(Reach reach);
 
 private:
-    struct Geometry {
-        unsigned width;
-        unsigned height;
-        unsigned depth;
-    };
-
     Display* display() const { return connection_.display; }
     std::optional<Geometry> askGeometry() const;
     Span askShare(Reach reach) const;
-    bool createWindow();
-    bool createPixmap(const GlxFBConfig& config);
+    std::shared_ptr<Surface> makeSurface(Geometry geometry) const;
 
-    RelayConnection& connection_;  ///< Its mutex guards `geometry_` and `resizeCount_` too.
+    RelayConnection& connection_;  ///< Its mutex guards `surface_` too.
     const standin::Column column_;
     const XID target_;
     const bool isWindow_;
-
-    Drawable drawable_ = None;
-    XID glxDrawable_ = None;
-    Colormap colormap_ = None;
-    GC copier_ = nullptr;
-    Geometry geometry_{};
-    unsigned resizeCount_ = 0;
+    const GlxFBConfig& config_;
+    std::shared_ptr<Surface> surface_;
 };
 
 }  // namespace qor::core

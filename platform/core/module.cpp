@@ -88,10 +88,10 @@ void installContextOperations(CoreOperations& core) {
 CoreDrawable* createDrawable(CoreScreen* coreScreen, int, int, unsigned, unsigned,
                              GlxDrawable* record, DrawableKind kind, void**) {
     RelayScreen& screen = relayScreenOf(coreScreen);
-    auto canvas = Canvas::create(*screen.connection,
-                                 screen.display.column(standin::screenOfDrawable(record->xid)),
-                                 standin::realDrawable(record->xid), kind, *record->fbConfig);
-    return canvas ? new CoreDrawable{*record, std::move(canvas)} : nullptr;
+    auto canvas = std::make_shared<Canvas>(
+        *screen.connection, screen.display.column(standin::screenOfDrawable(record->xid)),
+        standin::realDrawable(record->xid), kind == DrawableKind::Window, *record->fbConfig);
+    return canvas->followTarget() ? new CoreDrawable{*record, std::move(canvas)} : nullptr;
 }
 
 /// The server swaps only in the name of a context, so one is made for the occasion.

@@ -9,6 +9,9 @@
 
 namespace qor::core {
 
+/// The headless server has no other.
+inline constexpr int kRealScreen = 0;
+
 /// A connection of the module's own to the headless server. X errors on it are dropped, since the
 /// application may destroy a drawable at any moment; a refusal shows as a failed reply.
 struct RelayConnection : Connection {

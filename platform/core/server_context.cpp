@@ -29,24 +29,19 @@ void fillEncoderTables() {
 
 void createOnServer(const RelayConnection& connection, XID id, const GlxFBConfig& config,
                     int renderType, XID share) {
-    constexpr int kScreen = 0;
     constexpr bool kNotDirect = false;
     if (config.fbconfigId) {
         sendRequest(connection, GlxRequest::CreateNewContext,
-                    {id, config.fbconfigId, kScreen, renderType, share, kNotDirect});
+                    {id, config.fbconfigId, kRealScreen, renderType, share, kNotDirect});
     } else {
         sendRequest(connection, GlxRequest::CreateContext,
-                    {id, config.visualId, kScreen, share, kNotDirect});
+                    {id, config.visualId, kRealScreen, share, kNotDirect});
     }
     connection.waitForServer();
 }
 
-XID idOf(const std::shared_ptr<Canvas>& canvas) { return canvas ? canvas->glxDrawable() : None; }
-
-unsigned followTargetsOf(const Canvases& canvases) {
-    if (!canvases.draw) return 0;
-    const unsigned resizeCount = canvases.draw->followTarget();
-    return resizeCount + (canvases.read == canvases.draw ? 0 : canvases.read->followTarget());
+XID idOf(const std::shared_ptr<Surface>& surface) {
+    return surface ? surface->glxDrawable() : None;
 }
 
 }  // namespace
@@ -84,37 +79,34 @@ ServerContext::~ServerContext() {
     freeRenderBuffer(record_);
 }
 
-bool ServerContext::makeCurrent(const Canvases& canvases) {
+bool ServerContext::bindSurfacesOf(const Canvases& canvases) {
+    Surfaces surfaces;
+    if (canvases.draw) surfaces.draw = canvases.draw->followTarget();
+    surfaces.read = canvases.read == canvases.draw ? surfaces.draw : canvases.read->followTarget();
+    if (surfaces == surfaces_) return true;
+
     flushRenderBuffer(record_);
     Request request(connection_, GlxRequest::MakeContextCurrent,
-                    {record_.contextTag, idOf(canvases.draw), idOf(canvases.read),
-                     canvases.draw ? record_.contextXid : None});
+                    {record_.contextTag, idOf(surfaces.draw), idOf(surfaces.read),
+                     surfaces.draw ? record_.contextXid : None});
     const Reply reply = request.awaitReply();
     if (!reply) return false;
     record_.contextTag = reply.fields<uint32_t>();
-    record_.currentDisplay = canvases.draw ? connection_.display : nullptr;
-    canvases_ = canvases;
+    record_.currentDisplay = surfaces.draw ? connection_.display : nullptr;
+    surfaces_ = std::move(surfaces);
     return true;
-}
-
-/// The server looks at a drawable's size when it binds it, and ignores a binding that it already
-/// has.
-bool ServerContext::rebind(Canvases canvases) {
-    const unsigned resizeCount = followTargetsOf(canvases);
-    if (canvases == canvases_ && resizeCount == resizeCount_) return true;
-    if (canvases_.draw && !makeCurrent({})) return false;
-    resizeCount_ = resizeCount;
-    return !canvases.draw || makeCurrent(canvases);
 }
 
 bool ServerContext::bind(const Canvases& canvases) {
     const std::lock_guard lock(connection_.mutex);
-    return rebind(canvases);
+    if (!bindSurfacesOf(canvases)) return false;
+    canvases_ = canvases;
+    return true;
 }
 
 void ServerContext::followTargets() {
     const std::lock_guard lock(connection_.mutex);
-    rebind(canvases_);
+    bindSurfacesOf(canvases_);
 }
 
 Canvases ServerContext::canvases() {
@@ -130,7 +122,7 @@ void ServerContext::submit() {
 void ServerContext::swapBuffers() {
     const std::lock_guard lock(connection_.mutex);
     flushRenderBuffer(record_);
-    sendRequest(connection_, GlxRequest::SwapBuffers, {record_.contextTag, idOf(canvases_.draw)});
+    sendRequest(connection_, GlxRequest::SwapBuffers, {record_.contextTag, idOf(surfaces_.draw)});
     connection_.waitForServer();
 }
 

@@ -13,8 +13,6 @@ namespace qor::core {
 struct Canvases {
     std::shared_ptr<Canvas> draw;
     std::shared_ptr<Canvas> read;
-
-    bool operator==(const Canvases&) const = default;
 };
 
 /// Where the results of feedback and selection mode go.
@@ -53,7 +51,7 @@ public:
     bool release() { return bind({}); }
     Canvases canvases();
 
-    /// Gives the canvases, and the server's buffers behind them, the size of their targets.
+    /// Goes on in new buffers if a target has changed its size.
     void followTargets();
 
     /// Puts the commands so far before whatever is next sent on the connection.
@@ -66,14 +64,20 @@ public:
     ResultBuffers exchangeResultBuffers(const ResultBuffers& buffers);
 
 private:
-    bool makeCurrent(const Canvases& canvases);
-    bool rebind(Canvases canvases);
+    struct Surfaces {
+        std::shared_ptr<Surface> draw;
+        std::shared_ptr<Surface> read;
+
+        bool operator==(const Surfaces&) const = default;
+    };
+
+    bool bindSurfacesOf(const Canvases& canvases);
 
     RelayConnection& connection_;  ///< Its mutex guards the rest.
     GlxClientContext record_{};
-    /// Kept alive here, because a context whose drawable is destroyed can never be bound again.
     Canvases canvases_;
-    unsigned resizeCount_ = 0;
+    /// Kept alive here, because a context whose drawable is destroyed can never be bound again.
+    Surfaces surfaces_;
 };
 
 }  // namespace qor::core
