@@ -52,7 +52,7 @@ ResultOf<Slot> relayToChain(OglContext* gc, Args... args) {
 }
 
 void begin(OglContext* gc, GLuint primitiveIndex) {
-    gc->inBeginEnd = true;
+    gc->inBeginEnd = screenContextOf(gc).listMode != GL_COMPILE;
     relay<&ProcTable::BeginPoints>(gc, primitiveIndex);
 }
 

@@ -16,12 +16,10 @@ ServerContext* readyCompiler(ScreenContext& screen) {
     if (!screen.compiler) {
         screen.compiler = ServerContext::create(*screen.connection, *record.fbConfig,
                                                 record.renderType, screen.renderer.get());
+        // It never draws, but the server takes no commands without a drawable.
+        if (screen.compiler) screen.compiler->bind(screen.renderer->canvases());
     }
-    // It never draws, but the server takes no commands without a drawable.
-    if (screen.compiler && !screen.compiler->canvases().draw) {
-        screen.compiler->bind(screen.renderer->canvases());
-    }
-    // Its earlier calls of the list mean the old definition.
+    // The screen's earlier calls of the list mean the old definition.
     screen.renderer->submit();
     return screen.compiler.get();
 }
@@ -48,7 +46,7 @@ bool isPrimary(const ScreenContext& screen) {
 }
 
 bool bindCanvases(ScreenContext& screen, const Canvases& canvases) {
-    if (screen.compiler) screen.compiler->release();
+    if (screen.compiler) screen.compiler->bind(canvases);
     return screen.renderer->bind(canvases);
 }
 

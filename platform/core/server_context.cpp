@@ -72,7 +72,7 @@ std::unique_ptr<ServerContext> ServerContext::create(RelayConnection& connection
 }
 
 ServerContext::~ServerContext() {
-    release();
+    bind({});
     const std::lock_guard lock(connection_.mutex);
     sendRequest(connection_, GlxRequest::DestroyContext, {record_.contextXid});
     destroyRenderingRecord(record_);

@@ -46,9 +46,9 @@ public:
         return callSlot<Slot>(record_, args...);
     }
 
-    /// Fails in feedback and selection mode, where the server keeps the old binding.
+    /// With empty `canvases` it releases the context. Fails in feedback and selection mode, where
+    /// the server keeps the old binding.
     bool bind(const Canvases& canvases);
-    bool release() { return bind({}); }
     Canvases canvases();
 
     /// Goes on in new buffers if a target has changed its size.
