@@ -17,6 +17,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+/// The drawing core module opens a connection for each screen of each context.
+constexpr char kMaxClients[] = "1024";
+
 Strings serverArguments(const HeadlessOptions& options) {
     const std::string screen =
         std::to_string(options.width) + "x" + std::to_string(options.height) + "x24";
@@ -31,6 +34,8 @@ Strings serverArguments(const HeadlessOptions& options) {
             screen,
             "+iglx",
             "-noreset",
+            "-maxclients",
+            kMaxClients,
             "-nolisten",
             "unix",
             tcp,

@@ -51,7 +51,7 @@ struct StandInDisplay {
 };
 
 /// A per-screen drawable is the real ID with the screen's index in the top four bits, so on screen
-/// 0 it is the real ID itself. The IDs of a server's first 127 clients leave those bits free.
+/// 0 it is the real ID itself. The IDs of a server's first 511 clients leave those bits free.
 inline constexpr int kScreenShift = 28;
 inline constexpr int kMostScreens = 16;
 
