@@ -1,0 +1,105 @@
+// A window that wanders over the screens. Whichever of them render, it is one context.
+
+#include "support/drawing_fixture.h"
+
+#include <array>
+
+namespace qor::test {
+namespace {
+
+class MovingWindowTest : public DrawingTest {
+protected:
+    /// Small enough for one screen.
+    static constexpr int kSide = 64;
+    static constexpr int kArea = kSide * kSide;
+
+    /// On four screens: the first, the last, the middle two, the last two, the third, the first
+    /// two.
+    static constexpr std::array kStops{10, 320, 170, 270, 220, 80};
+
+    void SetUp() override {
+        DrawingTest::SetUp();
+        gl.emplace(display, Rect{170, 10, kSide, kSide});
+    }
+
+    /// The library hears of the move when the program reads from the connection.
+    void moveTo(int x) const {
+        XMoveWindow(display, gl->window, x, 10);
+        XSync(display, False);
+    }
+};
+
+TEST_F(MovingWindowTest, KeepsWhatWasSetAtEveryStop) {
+    static constexpr GLfloat kLeftHalf[] = {-1, -1, 0, -1, 0, 1, -1, 1};
+    const GLuint list = glGenLists(1);
+    glEnable(GL_TEXTURE_2D);
+
+    GLuint lastTexture = 0;
+    Rgb color = kRed;
+    moveTo(kStops.back());
+    for (const int x : kStops) {
+        SCOPED_TRACE(x);
+        color.green += 40;
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        EXPECT_GT(texture, std::exchange(lastTexture, texture));
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, &color);
+        glNewList(list, GL_COMPILE);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glEndList();
+        glBindTexture(GL_TEXTURE_2D, 0);
+
+        glVertexPointer(2, GL_FLOAT, 0, kLeftHalf);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glPushMatrix();
+        glTranslatef(1, 0, 0);
+        glEnable(GL_NONE);
+
+        moveTo(x);
+
+        EXPECT_EQ(glGetError(), GLenum{GL_INVALID_ENUM});
+        glClear(GL_COLOR_BUFFER_BIT);
+        glPopClientAttrib();
+        glCallList(list);
+        glDrawArrays(GL_QUADS, 0, 4);
+        glPopMatrix();
+        glDrawArrays(GL_QUADS, 0, 4);
+        EXPECT_EQ(present().count(color), kArea);
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+}
+
+TEST_F(MovingWindowTest, KeepsBothBuffersEvenOffTheScreens) {
+    for (const int x : kStops) {
+        SCOPED_TRACE(x);
+        const Rgb color{0, 0, static_cast<uint8_t>(x / 2)};
+        glColor3ub(color.red, color.green, color.blue);
+        glRecti(-1, -1, 1, 1);
+        moveTo(kRootWidth + kSide);
+        moveTo(x);
+
+        std::vector<Rgb> back(kArea);
+        glReadPixels(0, 0, kSide, kSide, GL_RGB, GL_UNSIGNED_BYTE, back.data());
+        EXPECT_EQ(std::ranges::count(back, color), kArea);
+        EXPECT_EQ(present().count(color), kArea);
+    }
+}
+
+TEST_F(MovingWindowTest, KeepsItsSelectionBuffer) {
+    std::array<GLuint, 4> hit{};
+    glSelectBuffer(hit.size(), hit.data());
+    for (const GLuint x : kStops) {
+        moveTo(static_cast<int>(x));
+        glRenderMode(GL_SELECT);
+        glPushName(x);
+        glRecti(-1, -1, 1, 1);
+        EXPECT_EQ(glRenderMode(GL_RENDER), 1);
+        EXPECT_EQ(hit.back(), x);
+    }
+}
+
+}  // namespace
+}  // namespace qor::test
