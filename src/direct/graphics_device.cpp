@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "wire/window_property.h"
+
 namespace qor {
 namespace {
 
@@ -21,22 +23,6 @@ std::optional<GraphicsDevice> describeDevice(int descriptor, const char* path) {
     return device;
 }
 
-HeapPtr<char> readDeviceNameProperty(Display* display, Window root) {
-    const Atom property = XInternAtom(display, "DXQ_DEVICE_NAME", /*only_if_exists=*/True);
-    if (property == None) return nullptr;
-
-    Atom type = None;
-    int format = 0;
-    unsigned long length = 0;
-    unsigned long unread = 0;
-    unsigned char* text = nullptr;  // Xlib terminates it.
-    if (XGetWindowProperty(display, root, property, 0, kMaxPropertyWords, /*delete=*/False,
-                           property, &type, &format, &length, &unread, &text) != Success) {
-        return nullptr;
-    }
-    return HeapPtr<char>(reinterpret_cast<char*>(text));
-}
-
 /// Any X client may have chosen `path`, and merely opening a file can block or have effects.
 int openCharacterDevice(const char* path) {
     struct stat file {};
@@ -45,10 +31,12 @@ int openCharacterDevice(const char* path) {
 }
 
 std::optional<GraphicsDevice> identifyByProperty(Display* display, Window root) {
-    const HeapPtr<char> path = readDeviceNameProperty(display, root);
-    const int descriptor = path ? openCharacterDevice(path.get()) : -1;
+    const auto property = readWindowProperty(display, root, "DXQ_DEVICE_NAME", kMaxPropertyWords);
+    if (!property) return std::nullopt;
+    const auto* path = reinterpret_cast<const char*>(property->data.get());
+    const int descriptor = openCharacterDevice(path);
     if (descriptor < 0) return std::nullopt;
-    std::optional<GraphicsDevice> device = describeDevice(descriptor, path.get());
+    std::optional<GraphicsDevice> device = describeDevice(descriptor, path);
     close(descriptor);
     return device;
 }

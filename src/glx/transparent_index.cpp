@@ -11,6 +11,7 @@
 #include "glx/display_setup.h"
 #include "glx/xlib_guards.h"
 #include "wire/request.h"
+#include "wire/window_property.h"
 
 using namespace qor;
 
@@ -67,23 +68,13 @@ struct OverlayEntry {
 
 Index readOverlayProperty(Display* dpy, VisualID visual) {
     constexpr long kMaxValues = 10000;
-    const Atom property = XInternAtom(dpy, "SERVER_OVERLAY_VISUALS", /*only_if_exists=*/True);
-    if (property == None) return std::nullopt;
+    const auto property =
+        readWindowProperty(dpy, DefaultRootWindow(dpy), "SERVER_OVERLAY_VISUALS", kMaxValues);
+    if (!property || property->format != OverlayEntry::kFormat) return std::nullopt;
 
-    Atom type = None;
-    int format = 0;
-    unsigned long valueCount = 0;
-    unsigned long unread = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(dpy, DefaultRootWindow(dpy), property, 0, kMaxValues, /*delete=*/False,
-                           property, &type, &format, &valueCount, &unread, &data) != Success) {
-        return std::nullopt;
-    }
-    const XlibPtr<OverlayEntry> entries(reinterpret_cast<OverlayEntry*>(data));
-    if (type != property || format != OverlayEntry::kFormat) return std::nullopt;
-
-    for (const OverlayEntry& entry :
-         std::span(entries.get(), valueCount * sizeof(long) / sizeof(OverlayEntry))) {
+    const std::span entries(reinterpret_cast<const OverlayEntry*>(property->data.get()),
+                            property->count * sizeof(long) / sizeof(OverlayEntry));
+    for (const OverlayEntry& entry : entries) {
         if (entry.visual == visual && entry.transparentType == OverlayEntry::kTransparentPixel) {
             return static_cast<unsigned>(entry.transparentValue);
         }

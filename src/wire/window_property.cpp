@@ -1,0 +1,24 @@
+#include "wire/window_property.h"
+
+namespace qor {
+
+std::optional<WindowProperty> readWindowProperty(Display* display, Window window, const char* name,
+                                                 long maxWords) {
+    const Atom property = XInternAtom(display, name, /*only_if_exists=*/True);
+    if (property == None) return std::nullopt;
+
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long unread = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, property, 0, maxWords, /*delete=*/False, property,
+                           &type, &format, &count, &unread, &data) != Success) {
+        return std::nullopt;
+    }
+    WindowProperty found{format, count, HeapPtr<unsigned char>(data)};
+    if (type != property || !data) return std::nullopt;
+    return found;
+}
+
+}  // namespace qor
