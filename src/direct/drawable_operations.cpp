@@ -49,8 +49,8 @@ bool operateOn(GlxDisplayPrivate& display, XID drawable, Operation operate) {
 bool swapDirectly(GlxDisplayPrivate& display, XID drawable) {
     return operateOn(display, drawable,
                      [](DrawableOperations core, const GlxDrawable& record, OglContext* gc) {
-                         if (record.fbConfig->doubleBuffer)
-                             core.swapBuffers(record.coreDrawable, gc);
+                         if (!record.fbConfig->doubleBuffer) return;
+                         core.swapBuffers(record.coreDrawable, gc);
                      });
 }
 

@@ -89,6 +89,16 @@ std::optional<Findings> examinePixmap(const GlxClientContext& context, XID xid,
     return pixmap;
 }
 
+Findings describeOffscreen(HeapPtr<GlxDrawableAttributes> attributes) {
+    Findings offscreen{.kind = DrawableKind::Offscreen,
+                       .screen = attributes->fbConfig->screen,
+                       .config = attributes->fbConfig,
+                       .width = attributes->width,
+                       .height = attributes->height};
+    offscreen.attributes = std::move(attributes);
+    return offscreen;
+}
+
 std::optional<Findings> examine(const GlxDisplayPrivate& display, const GlxClientContext* context,
                                 XID xid) {
     const std::optional<XWindowAttributes> geometry = askX(display, xid);
@@ -97,12 +107,7 @@ std::optional<Findings> examine(const GlxDisplayPrivate& display, const GlxClien
     }
     // On some servers a pbuffer has a geometry too, so that alone doesn't make it a pixmap.
     if (auto glx = askGlx(display, xid); glx && glx->fbConfig) {
-        return Findings{.kind = DrawableKind::Offscreen,
-                        .screen = glx->fbConfig->screen,
-                        .config = glx->fbConfig,
-                        .width = glx->width,
-                        .height = glx->height,
-                        .attributes = std::move(glx)};
+        return describeOffscreen(std::move(glx));
     }
     if (!geometry || !context) return std::nullopt;
     return examinePixmap(*context, xid, *geometry);

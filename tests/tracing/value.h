@@ -19,6 +19,7 @@ public:
 
     template <typename T>
     Value(T* pointer) : pointer_(reinterpret_cast<const void*>(pointer)) {
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): T may well be a pointer
         if constexpr (std::is_object_v<T>) elementSize_ = sizeof(T);
         isInput_ = std::is_const_v<T>;
     }
