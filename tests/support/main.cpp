@@ -1,28 +1,9 @@
 #include <gmock/gmock.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <string>
-#include <string_view>
-#include <vector>
-
-namespace {
-
-/// Tests never touch the user's display, and the user's settings never reach the library.
-void clearUserSettings() {
-    std::vector<std::string> names{"DISPLAY"};
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string_view variable = *entry;
-        if (variable.starts_with("QOR_OGL_"))
-            names.emplace_back(variable.substr(0, variable.find('=')));
-    }
-    for (const std::string& name : names) unsetenv(name.c_str());
-}
-
-}  // namespace
+#include "support/user_settings.h"
 
 int main(int argc, char** argv) {
-    clearUserSettings();
+    qor::test::clearUserSettings();
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

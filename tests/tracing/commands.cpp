@@ -50,15 +50,30 @@ Table makeTable() {
     return table;
 }
 
+template <typename Table>
+Table& theTable() {
+    static Table table = makeTable<Table>();
+    return table;
+}
+
 }  // namespace
 
 template <typename Table>
 const Table& tracingTable() {
-    static const Table table = makeTable<Table>();
-    return table;
+    return theTable<Table>();
 }
 template const ProcTable& tracingTable();
 template const PrimTable& tracingTable();
+
+void replaceCommands(const ProcTable& procTable, const PrimTable& primTable) {
+    ProcTable& table = theTable<ProcTable>();
+    forEachSlot<ProcTable>([&]<auto Slot>(SlotInfo) {
+        const auto keeper = clientStateKeepers().*Slot;
+        table.*Slot = keeper ? keeper : procTable.*Slot;
+    });
+    table.PassThrough = traced<&ProcTable::PassThrough>;
+    theTable<PrimTable>() = primTable;
+}
 
 void setPostHooks(PostHook postFlush, PostHook postFinish) {
     afterFlush = postFlush;

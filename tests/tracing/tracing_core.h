@@ -19,6 +19,8 @@
 
 namespace qor {
 struct OglContext;
+struct PrimTable;
+struct ProcTable;
 }
 
 #pragma GCC visibility push(default)
@@ -87,6 +89,10 @@ struct Population {
 Population population();
 
 std::ostream& operator<<(std::ostream& stream, const Population& population);
+
+/// For the benchmarks, before the first context is made: these take the place of the commands that
+/// trace. The client state is still kept, and glPassThrough alone is still traced.
+void replaceCommands(const ProcTable& procTable, const PrimTable& primTable);
 
 /// The value for QOR_OGL_CORETESTSO.
 std::string modulePath();

@@ -1,0 +1,66 @@
+#include "bench/rows.h"
+
+#include "bench/indirect_workloads.h"
+#include "bench/mesh.h"
+#include "bench/wall_workloads.h"
+
+namespace qor::bench {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kUsualScreens = 4;
+
+void addIndirectRows(std::vector<Row>& rows, const HeadlessServer& server) {
+    const Workload vertices = encodingVertices(server, Threading::Single);
+    rows.push_back({"indirect/vertex", vertices, "storing 16 bytes", storingVertices(), 1.5});
+    rows.push_back({"indirect/vertex/multi-threaded", encodingVertices(server, Threading::Multi),
+                    "single-threaded", vertices, 1.75});
+    rows.push_back({"indirect/frame", drawingFrames(server), "encoded beforehand",
+                    sendingEncodedFrames(server), 1.1});
+    rows.push_back({"indirect/image/row-length", packingImages(server, ByteOrder::Kept), "memcpy",
+                    copying(kImageBytes), 1.2});
+    rows.push_back({"indirect/image/byte-swapped", packingImages(server, ByteOrder::Swapped),
+                    "memcpy", copying(kImageBytes), 2});
+    for (const int count : {1'000, 10'000, 100'000}) {
+        rows.push_back({"indirect/arrays/" + std::to_string(count), gatheringArrays(server, count),
+                        "memcpy", copying(count * Mesh::kVertexSize), 3});
+    }
+}
+
+/// Shows how the cost grows with the wall. `goal` holds for the usual size.
+void addRecordingRows(std::vector<Row>& rows, const HeadlessServer& server, const std::string& core,
+                      CommandCost cost, double goal) {
+    for (const int screens : {1, 2, kUsualScreens, 6, 8, 16}) {
+        rows.push_back({"recording/" + core + "/" + std::to_string(screens),
+                        callingVertices(server, {screens, Mode::Recording, cost}), "one screen",
+                        callingVertices(server, {1, Mode::Forwarding, cost}),
+                        screens == kUsualScreens ? std::optional(goal) : std::nullopt});
+    }
+}
+
+void addWallRows(std::vector<Row>& rows, const HeadlessServer& server) {
+    rows.push_back({"forwarding/idle/4",
+                    callingVertices(server, {kUsualScreens, Mode::Forwarding, kIdle}), "one screen",
+                    callingVertices(server, {1, Mode::Forwarding, kIdle}), 4});
+    addRecordingRows(rows, server, "idle", kIdle, 3);
+    addRecordingRows(rows, server, "100ns", costOf(100ns), 1.25);
+
+    const Wall wall{kUsualScreens, Mode::Recording, kIdle};
+    const Workload immediate = drawingImmediateObjects(server, wall);
+    rows.push_back({"recording/draw-elements/4", drawingIndexedObjects(server, wall),
+                    "immediate mode", immediate});
+    rows.push_back({"recording/array-element/4", drawingObjectsByElement(server, wall),
+                    "immediate mode", immediate});
+}
+
+}  // namespace
+
+std::vector<Row> makeRows(const HeadlessServer& server) {
+    std::vector<Row> rows;
+    addIndirectRows(rows, server);
+    addWallRows(rows, server);
+    return rows;
+}
+
+}  // namespace qor::bench
