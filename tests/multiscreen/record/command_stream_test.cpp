@@ -63,9 +63,7 @@ TEST_F(CommandStreamTest, AQueryWaitsForTheSlowestScreenWhateverEndedTheBuffersB
     const GLuint name = 1;
     for (int i = 0; i < kManyEntries; ++i) glDeleteTextures(1, &name);
     glLoadIdentity();
-    glGetError();
-    EXPECT_THAT(takeCommands().back(), isNamed("GetError"));
-    EXPECT_THAT(takeReplayed(), IsEmpty());
+    EXPECT_EQ(reached(takeReplayed(), "LoadIdentity"), (Screens{0, 1}));
 }
 
 TEST_F(CommandStreamTest, ArraysOfEveryLengthArriveWholeAndInOrderAcrossBufferEnds) {
