@@ -2,7 +2,7 @@
 
 #include "indirect/arrays/array_commands.h"
 #include "indirect/commands/commands.h"
-#include "indirect/pixels/pixel_encoders.h"
+#include "indirect/pixels/pixels.h"
 #include "indirect/queries/queries.h"
 
 namespace qor {
@@ -15,6 +15,8 @@ void init_IndirectTable(ProcTable& table) {
     installGeometryCommands(table);
     installStateCommands(table);
     installImagingCommands(table);
+    installEvaluatorMaps(table);
+    installListCommands(table);
     installCompressedGeometry(table);
     installClientCommands(table);
     installObjectRequests(table);
@@ -22,15 +24,17 @@ void init_IndirectTable(ProcTable& table) {
     installStateQueries(table);
     installRenderModes(table);
     installArrayCommands(table);
-    installPixelEncoders(table);
+    installImageCommands(table);
+    installTextureImageCommands(table);
+    installImageQueries(table);
 }
 
 void init_IndirectPrimTable(PrimTable& table) {
     table = {};
     installVertexCommands(table);
     installVertexCombinations(table);
+    installListCommands(table);
     installArrayCommands(table);
-    installPixelEncoders(table);
 }
 
 }  // namespace qor

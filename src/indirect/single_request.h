@@ -31,7 +31,8 @@ constexpr SingleOpcode vendorPrivateWithReply(uint32_t code) {
     return {GlxRequest::VendorPrivateWithReply, code};
 }
 
-inline constexpr SingleOpcode kGetIntegerv = single(117);
+/// Encoders ask it too, for what they need to know.
+inline constexpr uint8_t kGetIntegerv = 117;
 
 /// A query of the imaging subset: a single since GLX 1.3, an extension's request before.
 inline SingleOpcode imagingQuery(const OglContext* gc, uint8_t opcode, uint32_t vendorCode) {
@@ -93,7 +94,7 @@ std::size_t askValues(OglContext* gc, SingleOpcode opcode, Words arguments, T* v
 /// The server's value of a state variable that is one integer, or 0 when it gives none.
 inline GLint askInteger(OglContext* gc, GLenum pname) {
     GLint value = 0;
-    askValues(gc, kGetIntegerv, {pname}, &value, 1);
+    askValues(gc, single(kGetIntegerv), {pname}, &value, 1);
     return value;
 }
 

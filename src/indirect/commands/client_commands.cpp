@@ -3,6 +3,7 @@
 #include "context/client_context.h"
 #include "indirect/commands/commands.h"
 #include "state/attrib_stack.h"
+#include "state/pixel_store.h"
 
 namespace qor {
 namespace {
@@ -20,6 +21,8 @@ void cglxiPopClientAttrib(OglContext* gc) {
 }  // namespace
 
 void installClientCommands(ProcTable& table) {
+    table.PixelStorei = cglxiPixelStorei;
+    table.PixelStoref = cglxiPixelStoref;
     table.PushClientAttrib = cglxiPushClientAttrib;
     table.PopClientAttrib = cglxiPopClientAttrib;
     table.LockArraysEXT = sendNothing;

@@ -1,5 +1,5 @@
-// The encoders of the commands that carry neither images nor arrays. Each function fills the slots
-// of one group, and is the list of that group's opcodes.
+// The encoders of the commands that carry neither images nor vertex arrays. Each function fills the
+// slots of one group, and is the list of that group's opcodes.
 #pragma once
 
 #include "glcore/tables.h"
@@ -11,6 +11,9 @@ void installVertexCombinations(PrimTable& table);
 void installStateCommands(ProcTable& table);
 void installGeometryCommands(ProcTable& table);
 void installImagingCommands(ProcTable& table);
+void installEvaluatorMaps(ProcTable& table);
+void installListCommands(ProcTable& table);
+void installListCommands(PrimTable& table);
 void installCompressedGeometry(ProcTable& table);
 void installClientCommands(ProcTable& table);
 

@@ -56,7 +56,7 @@ using V3f = Component<&PrimTable::Vertex3f, &PrimTable::Vertex3fv>;
 using V4f = Component<&PrimTable::Vertex4f, &PrimTable::Vertex4fv>;
 
 template <typename... Components>
-void install(auto& scalarSlot, auto& vectorSlot) {
+void installSplit(auto& scalarSlot, auto& vectorSlot) {
     scalarSlot = splitInto<Components::kScalarSlot...>;
     vectorSlot = splitInto<Components::kVectorSlot...>;
 }
@@ -64,37 +64,41 @@ void install(auto& scalarSlot, auto& vectorSlot) {
 }  // namespace
 
 void installVertexCombinations(PrimTable& table) {
-    install<C4ub, V2f>(table.Color4ubVertex2fQOR, table.Color4ubVertex2fvQOR);
-    install<C4ub, V3f>(table.Color4ubVertex3fQOR, table.Color4ubVertex3fvQOR);
-    install<C3f, V3f>(table.Color3fVertex3fQOR, table.Color3fVertex3fvQOR);
-    install<N3f, V3f>(table.Normal3fVertex3fQOR, table.Normal3fVertex3fvQOR);
-    install<C4f, N3f, V3f>(table.Color4fNormal3fVertex3fQOR, table.Color4fNormal3fVertex3fvQOR);
-    install<T2f, V3f>(table.TexCoord2fVertex3fQOR, table.TexCoord2fVertex3fvQOR);
-    install<T4f, V4f>(table.TexCoord4fVertex4fQOR, table.TexCoord4fVertex4fvQOR);
-    install<T2f, C4ub, V3f>(table.TexCoord2fColor4ubVertex3fQOR,
-                            table.TexCoord2fColor4ubVertex3fvQOR);
-    install<T2f, C3f, V3f>(table.TexCoord2fColor3fVertex3fQOR, table.TexCoord2fColor3fVertex3fvQOR);
-    install<T2f, N3f, V3f>(table.TexCoord2fNormal3fVertex3fQOR,
-                           table.TexCoord2fNormal3fVertex3fvQOR);
-    install<T2f, C4f, N3f, V3f>(table.TexCoord2fColor4fNormal3fVertex3fQOR,
-                                table.TexCoord2fColor4fNormal3fVertex3fvQOR);
-    install<T4f, C4f, N3f, V4f>(table.TexCoord4fColor4fNormal3fVertex4fQOR,
-                                table.TexCoord4fColor4fNormal3fVertex4fvQOR);
-    install<R1ui, V3f>(table.ReplacementCodeuiVertex3fQOR, table.ReplacementCodeuiVertex3fvQOR);
-    install<R1ui, C4ub, V3f>(table.ReplacementCodeuiColor4ubVertex3fQOR,
-                             table.ReplacementCodeuiColor4ubVertex3fvQOR);
-    install<R1ui, C3f, V3f>(table.ReplacementCodeuiColor3fVertex3fQOR,
-                            table.ReplacementCodeuiColor3fVertex3fvQOR);
-    install<R1ui, N3f, V3f>(table.ReplacementCodeuiNormal3fVertex3fQOR,
-                            table.ReplacementCodeuiNormal3fVertex3fvQOR);
-    install<R1ui, C4f, N3f, V3f>(table.ReplacementCodeuiColor4fNormal3fVertex3fQOR,
-                                 table.ReplacementCodeuiColor4fNormal3fVertex3fvQOR);
-    install<R1ui, T2f, V3f>(table.ReplacementCodeuiTexCoord2fVertex3fQOR,
-                            table.ReplacementCodeuiTexCoord2fVertex3fvQOR);
-    install<R1ui, T2f, N3f, V3f>(table.ReplacementCodeuiTexCoord2fNormal3fVertex3fQOR,
-                                 table.ReplacementCodeuiTexCoord2fNormal3fVertex3fvQOR);
-    install<R1ui, T2f, C4f, N3f, V3f>(table.ReplacementCodeuiTexCoord2fColor4fNormal3fVertex3fQOR,
-                                      table.ReplacementCodeuiTexCoord2fColor4fNormal3fVertex3fvQOR);
+    installSplit<C4ub, V2f>(table.Color4ubVertex2fQOR, table.Color4ubVertex2fvQOR);
+    installSplit<C4ub, V3f>(table.Color4ubVertex3fQOR, table.Color4ubVertex3fvQOR);
+    installSplit<C3f, V3f>(table.Color3fVertex3fQOR, table.Color3fVertex3fvQOR);
+    installSplit<N3f, V3f>(table.Normal3fVertex3fQOR, table.Normal3fVertex3fvQOR);
+    installSplit<C4f, N3f, V3f>(table.Color4fNormal3fVertex3fQOR,
+                                table.Color4fNormal3fVertex3fvQOR);
+    installSplit<T2f, V3f>(table.TexCoord2fVertex3fQOR, table.TexCoord2fVertex3fvQOR);
+    installSplit<T4f, V4f>(table.TexCoord4fVertex4fQOR, table.TexCoord4fVertex4fvQOR);
+    installSplit<T2f, C4ub, V3f>(table.TexCoord2fColor4ubVertex3fQOR,
+                                 table.TexCoord2fColor4ubVertex3fvQOR);
+    installSplit<T2f, C3f, V3f>(table.TexCoord2fColor3fVertex3fQOR,
+                                table.TexCoord2fColor3fVertex3fvQOR);
+    installSplit<T2f, N3f, V3f>(table.TexCoord2fNormal3fVertex3fQOR,
+                                table.TexCoord2fNormal3fVertex3fvQOR);
+    installSplit<T2f, C4f, N3f, V3f>(table.TexCoord2fColor4fNormal3fVertex3fQOR,
+                                     table.TexCoord2fColor4fNormal3fVertex3fvQOR);
+    installSplit<T4f, C4f, N3f, V4f>(table.TexCoord4fColor4fNormal3fVertex4fQOR,
+                                     table.TexCoord4fColor4fNormal3fVertex4fvQOR);
+    installSplit<R1ui, V3f>(table.ReplacementCodeuiVertex3fQOR,
+                            table.ReplacementCodeuiVertex3fvQOR);
+    installSplit<R1ui, C4ub, V3f>(table.ReplacementCodeuiColor4ubVertex3fQOR,
+                                  table.ReplacementCodeuiColor4ubVertex3fvQOR);
+    installSplit<R1ui, C3f, V3f>(table.ReplacementCodeuiColor3fVertex3fQOR,
+                                 table.ReplacementCodeuiColor3fVertex3fvQOR);
+    installSplit<R1ui, N3f, V3f>(table.ReplacementCodeuiNormal3fVertex3fQOR,
+                                 table.ReplacementCodeuiNormal3fVertex3fvQOR);
+    installSplit<R1ui, C4f, N3f, V3f>(table.ReplacementCodeuiColor4fNormal3fVertex3fQOR,
+                                      table.ReplacementCodeuiColor4fNormal3fVertex3fvQOR);
+    installSplit<R1ui, T2f, V3f>(table.ReplacementCodeuiTexCoord2fVertex3fQOR,
+                                 table.ReplacementCodeuiTexCoord2fVertex3fvQOR);
+    installSplit<R1ui, T2f, N3f, V3f>(table.ReplacementCodeuiTexCoord2fNormal3fVertex3fQOR,
+                                      table.ReplacementCodeuiTexCoord2fNormal3fVertex3fvQOR);
+    installSplit<R1ui, T2f, C4f, N3f, V3f>(
+        table.ReplacementCodeuiTexCoord2fColor4fNormal3fVertex3fQOR,
+        table.ReplacementCodeuiTexCoord2fColor4fNormal3fVertex3fvQOR);
 }
 
 }  // namespace qor

@@ -4,8 +4,8 @@
 #include "indirect/data_sizes.h"
 #include "indirect/pixels/image_checks.h"
 #include "indirect/pixels/image_transport.h"
-#include "indirect/pixels/pixel_encoders.h"
 #include "indirect/pixels/pixel_packing.h"
+#include "indirect/pixels/pixels.h"
 #include "indirect/pixels/sample_count.h"
 #include "indirect/queries/strings.h"
 #include "indirect/variable_command.h"
@@ -13,29 +13,22 @@
 namespace qor {
 namespace {
 
-constexpr RenderOpcode kBitmap = 5;
-constexpr RenderOpcode kPolygonStipple = 102;
-constexpr RenderOpcode kDrawPixels = 173;
-constexpr RenderOpcode kColorSubTable = 195;
-constexpr RenderOpcode kColorTable = 2053;
-constexpr RenderOpcode kConvolutionFilter1D = 4101;
-constexpr RenderOpcode kConvolutionFilter2D = 4102;
-constexpr RenderOpcode kSeparableFilter2D = 4109;
-constexpr RenderOpcode kWriteSamplesQOR = 16410;
-
+template <RenderOpcode Opcode>
 void cglxiBitmap(OglContext* gc, GLsizei width, GLsizei height, GLfloat xorig, GLfloat yorig,
                  GLfloat xmove, GLfloat ymove, const GLubyte* bitmap) {
-    sendImage(gc, kBitmap, {{width, height, GL_COLOR_INDEX, GL_BITMAP}, bitmap},
+    sendImage(gc, Opcode, {{width, height, GL_COLOR_INDEX, GL_BITMAP}, bitmap},
               commandFields(PixelHeader{}, width, height, xorig, yorig, xmove, ymove));
 }
 
+template <RenderOpcode Opcode>
 void cglxiPolygonStipple(OglContext* gc, const GLubyte* mask) {
-    sendImage(gc, kPolygonStipple, {kStippleShape, mask}, commandFields(PixelHeader{}));
+    sendImage(gc, Opcode, {kStippleShape, mask}, commandFields(PixelHeader{}));
 }
 
+template <RenderOpcode Opcode>
 void cglxiDrawPixels(OglContext* gc, GLsizei width, GLsizei height, GLenum format, GLenum type,
                      const void* pixels) {
-    sendImage(gc, kDrawPixels, {{width, height, format, type}, pixels},
+    sendImage(gc, Opcode, {{width, height, format, type}, pixels},
               commandFields(PixelHeader{}, width, height, format, type));
 }
 
@@ -47,30 +40,34 @@ Payload colorTablePayload(const OglContext* gc, GLenum target) {
     return isTable || !recordOf(gc).server.isQor ? Payload::Pixels : Payload::Nothing;
 }
 
+template <RenderOpcode Opcode>
 void cglxiColorTable(OglContext* gc, GLenum target, GLenum internalformat, GLsizei width,
                      GLenum format, GLenum type, const void* table) {
-    sendImage(gc, kColorTable,
+    sendImage(gc, Opcode,
               {{width, kOneRow, format, type}, table, target, colorTablePayload(gc, target)},
               commandFields(PixelHeader{}, target, internalformat, width, format, type));
 }
 
+template <RenderOpcode Opcode>
 void cglxiColorSubTable(OglContext* gc, GLenum target, GLsizei start, GLsizei count, GLenum format,
                         GLenum type, const void* data) {
-    sendImage(gc, kColorSubTable,
+    sendImage(gc, Opcode,
               {{count, kOneRow, format, type}, data, target, colorTablePayload(gc, target)},
               commandFields(PixelHeader{}, target, start, count, format, type));
 }
 
+template <RenderOpcode Opcode>
 void cglxiConvolutionFilter1D(OglContext* gc, GLenum target, GLenum internalformat, GLsizei width,
                               GLenum format, GLenum type, const void* image) {
     sendImage(
-        gc, kConvolutionFilter1D, {{width, kOneRow, format, type}, image, target},
+        gc, Opcode, {{width, kOneRow, format, type}, image, target},
         commandFields(PixelHeader{}, target, internalformat, width, kUnusedField, format, type));
 }
 
+template <RenderOpcode Opcode>
 void cglxiConvolutionFilter2D(OglContext* gc, GLenum target, GLenum internalformat, GLsizei width,
                               GLsizei height, GLenum format, GLenum type, const void* image) {
-    sendImage(gc, kConvolutionFilter2D, {{width, height, format, type}, image, target},
+    sendImage(gc, Opcode, {{width, height, format, type}, image, target},
               commandFields(PixelHeader{}, target, internalformat, width, height, format, type));
 }
 
@@ -91,6 +88,7 @@ bool takesSeparableFilters(OglContext* gc) {
            checkExtension("GL_EXT_convolution", extensions);
 }
 
+template <RenderOpcode Opcode>
 void cglxiSeparableFilter2D(OglContext* gc, GLenum target, GLenum internalformat, GLsizei width,
                             GLsizei height, GLenum format, GLenum type, const void* row,
                             const void* column) {
@@ -112,12 +110,13 @@ void cglxiSeparableFilter2D(OglContext* gc, GLenum target, GLenum internalformat
         fillArea(gc, columnShape, column, {to + rowSize, columnSize});
     };
     sendVariableCommand(
-        gc, kSeparableFilter2D,
+        gc, Opcode,
         commandFields(PixelHeader{}, target, internalformat, width, height, format, type),
         CommandData::writtenBy(rowSize + columnSize, packBoth));
 }
 
 /// The command has room for a value per sample. The caller's image has one per pixel.
+template <RenderOpcode Opcode>
 void cglxiWriteSamplesQOR(OglContext* gc, GLsizei width, GLsizei height, GLenum format, GLenum type,
                           const void* pixels) {
     const ImageShape shape{width, height, format, type};
@@ -126,22 +125,22 @@ void cglxiWriteSamplesQOR(OglContext* gc, GLsizei width, GLsizei height, GLenum 
     const CheckedSize size = pvglWriteSamplesQOR_size(width, height, format, type, samples);
     const auto pack = [&](std::byte* to) { fillArea(gc, shape, pixels, {to, size.value()}); };
     sendVariableCommand(
-        gc, kWriteSamplesQOR, commandFields(PixelHeader{}, width, height, format, type, samples),
+        gc, Opcode, commandFields(PixelHeader{}, width, height, format, type, samples),
         pixels ? CommandData::writtenBy(size, pack) : CommandData::at(nullptr, size));
 }
 
 }  // namespace
 
 void installImageCommands(ProcTable& table) {
-    table.Bitmap = cglxiBitmap;
-    table.PolygonStipple = cglxiPolygonStipple;
-    table.DrawPixels = cglxiDrawPixels;
-    table.ColorTable = cglxiColorTable;
-    table.ColorSubTable = cglxiColorSubTable;
-    table.ConvolutionFilter1D = cglxiConvolutionFilter1D;
-    table.ConvolutionFilter2D = cglxiConvolutionFilter2D;
-    table.SeparableFilter2D = cglxiSeparableFilter2D;
-    table.WriteSamplesQOR = cglxiWriteSamplesQOR;
+    table.Bitmap = cglxiBitmap<5>;
+    table.PolygonStipple = cglxiPolygonStipple<102>;
+    table.DrawPixels = cglxiDrawPixels<173>;
+    table.ColorTable = cglxiColorTable<2053>;
+    table.ColorSubTable = cglxiColorSubTable<195>;
+    table.ConvolutionFilter1D = cglxiConvolutionFilter1D<4101>;
+    table.ConvolutionFilter2D = cglxiConvolutionFilter2D<4102>;
+    table.SeparableFilter2D = cglxiSeparableFilter2D<4109>;
+    table.WriteSamplesQOR = cglxiWriteSamplesQOR<16410>;
 }
 
 }  // namespace qor

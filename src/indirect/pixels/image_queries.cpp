@@ -2,33 +2,12 @@
 
 #include "indirect/pixels/image_checks.h"
 #include "indirect/pixels/image_transport.h"
-#include "indirect/pixels/pixel_encoders.h"
+#include "indirect/pixels/pixels.h"
 #include "indirect/pixels/sample_count.h"
 #include "indirect/single_request.h"
 
 namespace qor {
 namespace {
-
-constexpr SingleOpcode kReadPixels = single(111);
-constexpr SingleOpcode kGetPolygonStipple = single(128);
-constexpr SingleOpcode kGetTexImage = single(135);
-constexpr SingleOpcode kGetCompressedTexImage = single(160);
-constexpr SingleOpcode kGetDetailTexFunc = vendorPrivateWithReply(4096);
-constexpr SingleOpcode kGetSharpenTexFunc = vendorPrivateWithReply(4097);
-constexpr SingleOpcode kGetTexFilterFunc = vendorPrivateWithReply(4101);
-constexpr SingleOpcode kReadVideoPixels = vendorPrivateWithReply(4102);
-constexpr SingleOpcode kReadSamples = vendorPrivateWithReply(4103);
-
-struct ImagingOpcodes {
-    uint8_t single;
-    uint32_t vendorCode;
-};
-
-constexpr ImagingOpcodes kGetColorTable{147, 4098};
-constexpr ImagingOpcodes kGetConvolutionFilter{150, 1};
-constexpr ImagingOpcodes kGetSeparableFilter{153, 4};
-constexpr ImagingOpcodes kGetHistogram{154, 5};
-constexpr ImagingOpcodes kGetMinmax{157, 8};
 
 /// Swapping bytes is the one pack mode that is left to the server.
 constexpr GLboolean kLsbFirst = GL_FALSE;
@@ -61,34 +40,40 @@ void readRectangle(OglContext* gc, SingleOpcode opcode, GLint x, GLint y, const 
     receiveImage(gc, reply, values, modes, pixels);
 }
 
+template <uint8_t Opcode>
 void cglxiReadPixels(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                      GLenum type, void* pixels) {
-    readRectangle(gc, kReadPixels, x, y, {width, height, format, type}, 1, packModes(gc), pixels);
-}
-
-void cglxiReadVideoPixelsQOR(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height,
-                             GLenum format, GLenum type, void* pixels) {
-    readRectangle(gc, kReadVideoPixels, x, y, {width, height, format, type}, 1, kTightModes,
+    readRectangle(gc, single(Opcode), x, y, {width, height, format, type}, 1, packModes(gc),
                   pixels);
 }
 
-void cglxiReadSamplesQOR(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height,
-                         GLenum format, GLenum type, void* pixels) {
-    readRectangle(gc, kReadSamples, x, y, {width, height, format, type}, askSampleCount(gc),
+template <uint32_t Code>
+void cglxiReadVideoPixelsQOR(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height,
+                             GLenum format, GLenum type, void* pixels) {
+    readRectangle(gc, vendorPrivateWithReply(Code), x, y, {width, height, format, type}, 1,
                   kTightModes, pixels);
 }
 
+template <uint32_t Code>
+void cglxiReadSamplesQOR(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height,
+                         GLenum format, GLenum type, void* pixels) {
+    readRectangle(gc, vendorPrivateWithReply(Code), x, y, {width, height, format, type},
+                  askSampleCount(gc), kTightModes, pixels);
+}
+
+template <uint8_t Opcode>
 void cglxiGetPolygonStipple(OglContext* gc, GLubyte* mask) {
-    SingleRequest request(gc, kGetPolygonStipple, {Word::packing(kLsbFirst)});
+    SingleRequest request(gc, single(Opcode), {Word::packing(kLsbFirst)});
     Reply reply = request.awaitReply();
     if (reply.remaining() != kStippleSize) return;
     receiveImage(gc, reply, kStippleShape, packModes(gc), mask);
 }
 
+template <uint8_t Opcode>
 void cglxiGetTexImage(OglContext* gc, GLenum target, GLint level, GLenum format, GLenum type,
                       void* pixels) {
     if (!serverAccepts(gc, format, type)) return;
-    SingleRequest request(gc, kGetTexImage,
+    SingleRequest request(gc, single(Opcode),
                           {target, level, format, type, Word::packing(packModes(gc).swapBytes)});
     Reply reply = request.awaitReply();
     const auto size = reply.fields<ImageReply>();
@@ -103,8 +88,9 @@ void receiveBytes(Reply& reply, void* destination, std::size_t size) {
         static_cast<void>(reply.read(writableBytesAt(destination, size)));
 }
 
+template <uint8_t Opcode>
 void cglxiGetCompressedTexImage(OglContext* gc, GLenum target, GLint level, void* image) {
-    SingleRequest request(gc, kGetCompressedTexImage, {target, level});
+    SingleRequest request(gc, single(Opcode), {target, level});
     Reply reply = request.awaitReply();
     receiveBytes(reply, image, CheckedSize(reply.fields<ImageReply>().width).value());
 }
@@ -117,33 +103,36 @@ void askTextureFunction(OglContext* gc, SingleOpcode opcode, GLenum target, GLen
     receiveBytes(reply, values, reply.remaining());
 }
 
+template <uint32_t Code>
 void cglxiGetDetailTexFuncSGIS(OglContext* gc, GLenum target, GLfloat* points) {
-    askTextureFunction(gc, kGetDetailTexFunc, target, kUnusedField, points);
+    askTextureFunction(gc, vendorPrivateWithReply(Code), target, kUnusedField, points);
 }
 
+template <uint32_t Code>
 void cglxiGetSharpenTexFuncSGIS(OglContext* gc, GLenum target, GLfloat* points) {
-    askTextureFunction(gc, kGetSharpenTexFunc, target, kUnusedField, points);
+    askTextureFunction(gc, vendorPrivateWithReply(Code), target, kUnusedField, points);
 }
 
+template <uint32_t Code>
 void cglxiGetTexFilterFuncSGIS(OglContext* gc, GLenum target, GLenum filter, GLfloat* weights) {
-    askTextureFunction(gc, kGetTexFilterFunc, target, filter, weights);
+    askTextureFunction(gc, vendorPrivateWithReply(Code), target, filter, weights);
 }
 
 struct ImagingQuery {
-    ImagingOpcodes opcodes;
+    SingleOpcode opcode;
     GLenum target;
     GLenum format;
     GLenum type;
     GLboolean reset = GL_FALSE;
 };
 
-/// Sends `query` in the form that the server knows, and calls `receive(Reply&, ImageReply)`.
+/// Sends `query`, and calls `receive(Reply&, ImageReply)`.
 template <typename Receive>
 void askImaging(OglContext* gc, const ImagingQuery& query, Receive receive) {
     if (!serverAccepts(gc, query.format, query.type)) return;
-    const SingleOpcode opcode = imagingQuery(gc, query.opcodes.single, query.opcodes.vendorCode);
-    const Bytes spareWord = opcode.isVendorPrivate() ? bytesAt(&kUnusedField, kWordSize) : Bytes();
-    SingleRequest request(gc, opcode,
+    const Bytes spareWord =
+        query.opcode.isVendorPrivate() ? bytesAt(&kUnusedField, kWordSize) : Bytes();
+    SingleRequest request(gc, query.opcode,
                           {query.target, query.format, query.type,
                            Word::packing(packModes(gc).swapBytes, query.reset)},
                           spareWord);
@@ -158,23 +147,27 @@ void askImagingRow(OglContext* gc, const ImagingQuery& query, void* row) {
     });
 }
 
+template <uint8_t Opcode, uint32_t Code>
 void cglxiGetColorTable(OglContext* gc, GLenum target, GLenum format, GLenum type, void* table) {
-    askImagingRow(gc, {kGetColorTable, target, format, type}, table);
+    askImagingRow(gc, {imagingQuery(gc, Opcode, Code), target, format, type}, table);
 }
 
+template <uint8_t Opcode, uint32_t Code>
 void cglxiGetHistogram(OglContext* gc, GLenum target, GLboolean reset, GLenum format, GLenum type,
                        void* values) {
-    askImagingRow(gc, {kGetHistogram, target, format, type, reset}, values);
+    askImagingRow(gc, {imagingQuery(gc, Opcode, Code), target, format, type, reset}, values);
 }
 
+template <uint8_t Opcode, uint32_t Code>
 void cglxiGetConvolutionFilter(OglContext* gc, GLenum target, GLenum format, GLenum type,
                                void* image) {
     const auto receive = [&](Reply& reply, const ImageReply& size) {
         receiveImage(gc, reply, {size.width, size.height, format, type}, packModes(gc), image);
     };
-    askImaging(gc, {kGetConvolutionFilter, target, format, type}, receive);
+    askImaging(gc, {imagingQuery(gc, Opcode, Code), target, format, type}, receive);
 }
 
+template <uint8_t Opcode, uint32_t Code>
 void cglxiGetSeparableFilter(OglContext* gc, GLenum target, GLenum format, GLenum type, void* row,
                              void* column, void* /*span*/) {
     const auto receive = [&](Reply& reply, const ImageReply& size) {
@@ -190,34 +183,38 @@ void cglxiGetSeparableFilter(OglContext* gc, GLenum target, GLenum format, GLenu
         reply.skip(reply.remaining() - behindRow);
         receiveImage(gc, reply, columnShape, packModes(gc), column);
     };
-    askImaging(gc, {kGetSeparableFilter, target, format, type}, receive);
+    askImaging(gc, {imagingQuery(gc, Opcode, Code), target, format, type}, receive);
 }
 
 /// The minimum and the maximum, as two pixels to which the pack modes do not apply.
+template <uint8_t Opcode, uint32_t Code>
 void cglxiGetMinmax(OglContext* gc, GLenum target, GLboolean reset, GLenum format, GLenum type,
                     void* values) {
-    askImaging(gc, {kGetMinmax, target, format, type, reset}, [&](Reply& reply, const ImageReply&) {
-        receiveImage(gc, reply, {2, kOneRow, format, type}, kTightModes, values);
-    });
+    askImaging(gc, {imagingQuery(gc, Opcode, Code), target, format, type, reset},
+               [&](Reply& reply, const ImageReply&) {
+                   receiveImage(gc, reply, {2, kOneRow, format, type}, kTightModes, values);
+               });
 }
 
 }  // namespace
 
 void installImageQueries(ProcTable& table) {
-    table.ReadPixels = cglxiReadPixels;
-    table.ReadVideoPixelsQOR = cglxiReadVideoPixelsQOR;
-    table.ReadSamplesQOR = cglxiReadSamplesQOR;
-    table.GetPolygonStipple = cglxiGetPolygonStipple;
-    table.GetTexImage = cglxiGetTexImage;
-    table.GetCompressedTexImage = cglxiGetCompressedTexImage;
-    table.GetDetailTexFuncSGIS = cglxiGetDetailTexFuncSGIS;
-    table.GetSharpenTexFuncSGIS = cglxiGetSharpenTexFuncSGIS;
-    table.GetTexFilterFuncSGIS = cglxiGetTexFilterFuncSGIS;
-    table.GetColorTable = cglxiGetColorTable;
-    table.GetHistogram = cglxiGetHistogram;
-    table.GetConvolutionFilter = cglxiGetConvolutionFilter;
-    table.GetSeparableFilter = cglxiGetSeparableFilter;
-    table.GetMinmax = cglxiGetMinmax;
+    table.ReadPixels = cglxiReadPixels<111>;
+    table.ReadVideoPixelsQOR = cglxiReadVideoPixelsQOR<4102>;
+    table.ReadSamplesQOR = cglxiReadSamplesQOR<4103>;
+    table.GetPolygonStipple = cglxiGetPolygonStipple<128>;
+    table.GetTexImage = cglxiGetTexImage<135>;
+    table.GetCompressedTexImage = cglxiGetCompressedTexImage<160>;
+    table.GetDetailTexFuncSGIS = cglxiGetDetailTexFuncSGIS<4096>;
+    table.GetSharpenTexFuncSGIS = cglxiGetSharpenTexFuncSGIS<4097>;
+    table.GetTexFilterFuncSGIS = cglxiGetTexFilterFuncSGIS<4101>;
+
+    // The single's opcode, then the vendor code for servers before GLX 1.3.
+    table.GetColorTable = cglxiGetColorTable<147, 4098>;
+    table.GetHistogram = cglxiGetHistogram<154, 5>;
+    table.GetConvolutionFilter = cglxiGetConvolutionFilter<150, 1>;
+    table.GetSeparableFilter = cglxiGetSeparableFilter<153, 4>;
+    table.GetMinmax = cglxiGetMinmax<157, 8>;
 }
 
 }  // namespace qor

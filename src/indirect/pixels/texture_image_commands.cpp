@@ -1,23 +1,10 @@
 #include "indirect/pixels/image_transport.h"
-#include "indirect/pixels/pixel_encoders.h"
+#include "indirect/pixels/pixels.h"
 #include "indirect/unsized_call.h"
 #include "indirect/variable_command.h"
 
 namespace qor {
 namespace {
-
-constexpr RenderOpcode kTexImage1D = 109;
-constexpr RenderOpcode kTexImage2D = 110;
-constexpr RenderOpcode kTexImage3D = 4114;
-constexpr RenderOpcode kTexSubImage1D = 4099;
-constexpr RenderOpcode kTexSubImage2D = 4100;
-constexpr RenderOpcode kTexSubImage3D = 4115;
-constexpr RenderOpcode kCompressedTexImage1D = 214;
-constexpr RenderOpcode kCompressedTexImage2D = 215;
-constexpr RenderOpcode kCompressedTexImage3D = 216;
-constexpr RenderOpcode kCompressedTexSubImage1D = 217;
-constexpr RenderOpcode kCompressedTexSubImage2D = 218;
-constexpr RenderOpcode kCompressedTexSubImage3D = 219;
 
 bool isProxy1D(GLenum target) { return target == GL_PROXY_TEXTURE_1D; }
 bool isProxy2D(GLenum target) {
@@ -31,53 +18,59 @@ Payload payloadOf(bool isProxy, const void* pixels) {
     return pixels ? Payload::Pixels : Payload::Zeros;
 }
 
+template <RenderOpcode Opcode>
 void cglxiTexImage1D(OglContext* gc, GLenum target, GLint level, GLint internalformat,
                      GLsizei width, GLint border, GLenum format, GLenum type, const void* pixels) {
     sendImage(
-        gc, kTexImage1D,
+        gc, Opcode,
         {{width, kOneRow, format, type}, pixels, target, payloadOf(isProxy1D(target), pixels)},
         commandFields(PixelHeader{}, target, level, internalformat, width, kOneRow, border, format,
                       type));
 }
 
+template <RenderOpcode Opcode>
 void cglxiTexImage2D(OglContext* gc, GLenum target, GLint level, GLint internalformat,
                      GLsizei width, GLsizei height, GLint border, GLenum format, GLenum type,
                      const void* pixels) {
-    sendImage(gc, kTexImage2D,
+    sendImage(gc, Opcode,
               {{width, height, format, type}, pixels, target, payloadOf(isProxy2D(target), pixels)},
               commandFields(PixelHeader{}, target, level, internalformat, width, height, border,
                             format, type));
 }
 
+template <RenderOpcode Opcode>
 void cglxiTexImage3D(OglContext* gc, GLenum target, GLint level, GLint internalformat,
                      GLsizei width, GLsizei height, GLsizei depth, GLint border, GLenum format,
                      GLenum type, const void* pixels) {
     const uint32_t nullImage = !pixels || isProxy3D(target);
     const Payload payload = nullImage ? Payload::Nothing : Payload::Pixels;
-    sendImage(gc, kTexImage3D, {{width, height, format, type, depth}, pixels, target, payload},
+    sendImage(gc, Opcode, {{width, height, format, type, depth}, pixels, target, payload},
               commandFields(PixelHeader3D{}, target, level, internalformat, width, height, depth,
                             kUnusedField, border, format, type, nullImage));
 }
 
+template <RenderOpcode Opcode>
 void cglxiTexSubImage1D(OglContext* gc, GLenum target, GLint level, GLint xoffset, GLsizei width,
                         GLenum format, GLenum type, const void* pixels) {
-    sendImage(gc, kTexSubImage1D, {{width, kOneRow, format, type}, pixels, target},
+    sendImage(gc, Opcode, {{width, kOneRow, format, type}, pixels, target},
               commandFields(PixelHeader{}, target, level, xoffset, kUnusedField, width, kOneRow,
                             format, type, kUnusedField));
 }
 
+template <RenderOpcode Opcode>
 void cglxiTexSubImage2D(OglContext* gc, GLenum target, GLint level, GLint xoffset, GLint yoffset,
                         GLsizei width, GLsizei height, GLenum format, GLenum type,
                         const void* pixels) {
-    sendImage(gc, kTexSubImage2D, {{width, height, format, type}, pixels, target},
+    sendImage(gc, Opcode, {{width, height, format, type}, pixels, target},
               commandFields(PixelHeader{}, target, level, xoffset, yoffset, width, height, format,
                             type, kUnusedField));
 }
 
+template <RenderOpcode Opcode>
 void cglxiTexSubImage3D(OglContext* gc, GLenum target, GLint level, GLint xoffset, GLint yoffset,
                         GLint zoffset, GLsizei width, GLsizei height, GLsizei depth, GLenum format,
                         GLenum type, const void* pixels) {
-    sendImage(gc, kTexSubImage3D, {{width, height, format, type, depth}, pixels, target},
+    sendImage(gc, Opcode, {{width, height, format, type, depth}, pixels, target},
               commandFields(PixelHeader3D{}, target, level, xoffset, yoffset, zoffset, kUnusedField,
                             width, height, depth, kUnusedField, format, type, kUnusedField));
 }
@@ -106,48 +99,54 @@ void sendCompressed1D(OglContext* gc, RenderOpcode opcode, CompressedImage image
     sendCompressed(gc, opcode, image, recordOf(gc).server.isQor ? qorFields : otherFields);
 }
 
+template <RenderOpcode Opcode>
 void cglxiCompressedTexImage1D(OglContext* gc, GLenum target, GLint level, GLenum internalformat,
                                GLsizei width, GLint border, GLsizei size, const void* data) {
     sendCompressed1D(
-        gc, kCompressedTexImage1D, {size, data, isProxy1D(target)},
+        gc, Opcode, {size, data, isProxy1D(target)},
         commandFields(target, level, internalformat, width, kUnusedField, border, size),
         commandFields(target, level, internalformat, width, border, size));
 }
 
+template <RenderOpcode Opcode>
 void cglxiCompressedTexImage2D(OglContext* gc, GLenum target, GLint level, GLenum internalformat,
                                GLsizei width, GLsizei height, GLint border, GLsizei size,
                                const void* data) {
-    sendCompressed(gc, kCompressedTexImage2D, {size, data, isProxy2D(target)},
+    sendCompressed(gc, Opcode, {size, data, isProxy2D(target)},
                    commandFields(target, level, internalformat, width, height, border, size));
 }
 
+template <RenderOpcode Opcode>
 void cglxiCompressedTexImage3D(OglContext* gc, GLenum target, GLint level, GLenum internalformat,
                                GLsizei width, GLsizei height, GLsizei depth, GLint border,
                                GLsizei size, const void* data) {
     sendCompressed(
-        gc, kCompressedTexImage3D, {size, data, isProxy3D(target)},
+        gc, Opcode, {size, data, isProxy3D(target)},
         commandFields(target, level, internalformat, width, height, depth, border, size));
 }
 
+template <RenderOpcode Opcode>
 void cglxiCompressedTexSubImage1D(OglContext* gc, GLenum target, GLint level, GLint xoffset,
                                   GLsizei width, GLenum format, GLsizei size, const void* data) {
     sendCompressed1D(
-        gc, kCompressedTexSubImage1D, {size, data, isProxy1D(target)},
+        gc, Opcode, {size, data, isProxy1D(target)},
         commandFields(target, level, xoffset, kUnusedField, width, kUnusedField, format, size),
         commandFields(target, level, xoffset, width, format, size));
 }
 
+template <RenderOpcode Opcode>
 void cglxiCompressedTexSubImage2D(OglContext* gc, GLenum target, GLint level, GLint xoffset,
                                   GLint yoffset, GLsizei width, GLsizei height, GLenum format,
                                   GLsizei size, const void* data) {
-    sendCompressed(gc, kCompressedTexSubImage2D, {size, data, isProxy2D(target)},
+    sendCompressed(gc, Opcode, {size, data, isProxy2D(target)},
                    commandFields(target, level, xoffset, yoffset, width, height, format, size));
 }
 
+template <RenderOpcode Opcode>
 void cglxiCompressedTexSubImage3D(OglContext* gc, GLenum target, GLint level, GLint xoffset,
                                   GLint yoffset, GLint zoffset, GLsizei width, GLsizei height,
                                   GLsizei depth, GLenum format, GLsizei size, const void* data) {
-    sendCompressed(gc, kCompressedTexSubImage3D, {size, data, isProxy3D(target)},
+    sendCompressed(gc, Opcode, {size, data, isProxy3D(target)},
                    commandFields(target, level, xoffset, yoffset, zoffset, width, height, depth,
                                  format, size));
 }
@@ -155,18 +154,18 @@ void cglxiCompressedTexSubImage3D(OglContext* gc, GLenum target, GLint level, GL
 }  // namespace
 
 void installTextureImageCommands(ProcTable& table) {
-    table.TexImage1D = cglxiTexImage1D;
-    table.TexImage2D = cglxiTexImage2D;
-    table.TexImage3D = cglxiTexImage3D;
-    table.TexSubImage1D = cglxiTexSubImage1D;
-    table.TexSubImage2D = cglxiTexSubImage2D;
-    table.TexSubImage3D = cglxiTexSubImage3D;
-    table.CompressedTexImage1D = cglxiCompressedTexImage1D;
-    table.CompressedTexImage2D = cglxiCompressedTexImage2D;
-    table.CompressedTexImage3D = cglxiCompressedTexImage3D;
-    table.CompressedTexSubImage1D = cglxiCompressedTexSubImage1D;
-    table.CompressedTexSubImage2D = cglxiCompressedTexSubImage2D;
-    table.CompressedTexSubImage3D = cglxiCompressedTexSubImage3D;
+    table.TexImage1D = cglxiTexImage1D<109>;
+    table.TexImage2D = cglxiTexImage2D<110>;
+    table.TexImage3D = cglxiTexImage3D<4114>;
+    table.TexSubImage1D = cglxiTexSubImage1D<4099>;
+    table.TexSubImage2D = cglxiTexSubImage2D<4100>;
+    table.TexSubImage3D = cglxiTexSubImage3D<4115>;
+    table.CompressedTexImage1D = cglxiCompressedTexImage1D<214>;
+    table.CompressedTexImage2D = cglxiCompressedTexImage2D<215>;
+    table.CompressedTexImage3D = cglxiCompressedTexImage3D<216>;
+    table.CompressedTexSubImage1D = cglxiCompressedTexSubImage1D<217>;
+    table.CompressedTexSubImage2D = cglxiCompressedTexSubImage2D<218>;
+    table.CompressedTexSubImage3D = cglxiCompressedTexSubImage3D<219>;
 }
 
 }  // namespace qor

@@ -13,12 +13,6 @@
 namespace qor {
 namespace {
 
-constexpr SingleOpcode kGetBooleanv = single(112);
-constexpr SingleOpcode kGetDoublev = single(114);
-constexpr SingleOpcode kGetError = single(115);
-constexpr SingleOpcode kGetFloatv = single(116);
-constexpr SingleOpcode kIsEnabled = single(140);
-
 template <typename T>
 T convertedTo(GLint value) {
     return static_cast<T>(std::is_same_v<T, GLboolean> ? value != 0 : value);
@@ -65,7 +59,7 @@ void askServer(OglContext* gc, SingleOpcode opcode, GLenum pname, T* values) {
     }
 }
 
-template <const SingleOpcode& Opcode, typename T>
+template <uint8_t Opcode, typename T>
 void cglxiGet(OglContext* gc, GLenum pname, T* values) {
     const ClientState& state = *gc->clientState;
     if (pname == GL_CLIENT_ATTRIB_STACK_DEPTH) {
@@ -75,15 +69,16 @@ void cglxiGet(OglContext* gc, GLenum pname, T* values) {
     } else if (isClientGeometryPname(gc, pname)) {
         getGeometryValues(gc, pname, values);
     } else {
-        askServer(gc, Opcode, pname, values);
+        askServer(gc, single(Opcode), pname, values);
     }
 }
 
+template <uint8_t Opcode>
 GLboolean cglxiIsEnabled(OglContext* gc, GLenum cap) {
     if (!recordOf(gc).currentDisplay) return GL_FALSE;
     if (const auto enabled = arrayEnabled(gc->clientState->clientArrays, cap)) return *enabled;
     if (isClientGeometryPname(gc, cap)) return isGeometryFeatureEnabled(gc, cap);
-    return static_cast<GLboolean>(askResult(gc, kIsEnabled, {cap}));
+    return static_cast<GLboolean>(askResult(gc, single(Opcode), {cap}));
 }
 
 void cglxiGetPointerv(OglContext* gc, GLenum pname, void** result) {
@@ -96,21 +91,22 @@ void cglxiGetPointerv(OglContext* gc, GLenum pname, void** result) {
 }
 
 /// An error that the client has found hides the server's until the next call.
+template <uint8_t Opcode>
 GLenum cglxiGetError(OglContext* gc) {
     const GLenum error = std::exchange(gc->clientState->pendingError, GL_NO_ERROR);
-    return error != GL_NO_ERROR ? error : askResult(gc, kGetError, {});
+    return error != GL_NO_ERROR ? error : askResult(gc, single(Opcode), {});
 }
 
 }  // namespace
 
 void installStateQueries(ProcTable& table) {
-    table.GetBooleanv = cglxiGet<kGetBooleanv>;
+    table.GetBooleanv = cglxiGet<112>;
     table.GetIntegerv = cglxiGet<kGetIntegerv>;
-    table.GetFloatv = cglxiGet<kGetFloatv>;
-    table.GetDoublev = cglxiGet<kGetDoublev>;
-    table.IsEnabled = cglxiIsEnabled;
+    table.GetFloatv = cglxiGet<116>;
+    table.GetDoublev = cglxiGet<114>;
+    table.IsEnabled = cglxiIsEnabled<140>;
     table.GetPointerv = cglxiGetPointerv;
-    table.GetError = cglxiGetError;
+    table.GetError = cglxiGetError<115>;
     table.GetString = cglxiGetString;
 }
 

@@ -1,28 +1,23 @@
+// The control points of evaluators, which travel without the gaps that the caller may have.
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "indirect/commands/commands.h"
 #include "indirect/data_sizes.h"
-#include "indirect/pixels/pixel_encoders.h"
 #include "indirect/unsized_call.h"
 #include "indirect/variable_command.h"
 
 namespace qor {
 namespace {
 
-constexpr RenderOpcode kMap1d = 143;
-constexpr RenderOpcode kMap1f = 144;
-constexpr RenderOpcode kMap2d = 145;
-constexpr RenderOpcode kMap2f = 146;
-
 /// One direction of a grid of control points. The stride counts values.
 struct Axis {
     GLint stride;
     GLint order;
 };
-
-/// A one-dimensional map is a grid of one row, with a stride that suits any target.
-constexpr Axis kSingleRow{4, 1};
 
 template <typename T>
 void pvglFillMap(GLint k, Axis u, Axis v, const T* points, std::byte* to) {
@@ -33,10 +28,12 @@ void pvglFillMap(GLint k, Axis u, Axis v, const T* points, std::byte* to) {
     }
 }
 
+/// A curve has no `rows`: it is a grid of a single one.
 template <typename T>
-void sendMap(OglContext* gc, RenderOpcode opcode, GLenum target, Axis u, Axis v, const T* points,
-             Bytes fields) {
+void sendMap(OglContext* gc, RenderOpcode opcode, GLenum target, std::optional<Axis> rows, Axis v,
+             const T* points, Bytes fields) {
     const GLint k = pvglEvalComputeK(target);
+    const Axis u = rows.value_or(Axis{k, 1});
     if (k == 0) {
         recordError(*gc->clientState, GL_INVALID_ENUM);
         return;
@@ -45,9 +42,8 @@ void sendMap(OglContext* gc, RenderOpcode opcode, GLenum target, Axis u, Axis v,
         recordError(*gc->clientState, GL_INVALID_VALUE);
         return;
     }
-    const bool isSurface = opcode == kMap2d || opcode == kMap2f;
     const bool isSurfaceTarget = target >= GL_MAP2_COLOR_4;
-    if (isSurface != isSurfaceTarget && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
+    if (rows.has_value() != isSurfaceTarget && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
 
     const CheckedSize size = CheckedSize(k) * u.order * v.order * sizeof(T);
     const bool dense = v.stride == k && (u.order == 1 || u.stride == int64_t{k} * v.order);
@@ -57,38 +53,42 @@ void sendMap(OglContext* gc, RenderOpcode opcode, GLenum target, Axis u, Axis v,
         dense ? CommandData::at(points, size) : CommandData::writtenBy(size, gather));
 }
 
+template <RenderOpcode Opcode>
 void cglxiMap1d(OglContext* gc, GLenum target, GLdouble u1, GLdouble u2, GLint stride, GLint order,
                 const GLdouble* points) {
-    sendMap(gc, kMap1d, target, kSingleRow, {stride, order}, points,
+    sendMap(gc, Opcode, target, std::nullopt, {stride, order}, points,
             commandFields(u1, u2, target, order));
 }
 
+template <RenderOpcode Opcode>
 void cglxiMap1f(OglContext* gc, GLenum target, GLfloat u1, GLfloat u2, GLint stride, GLint order,
                 const GLfloat* points) {
-    sendMap(gc, kMap1f, target, kSingleRow, {stride, order}, points,
+    sendMap(gc, Opcode, target, std::nullopt, {stride, order}, points,
             commandFields(target, u1, u2, order));
 }
 
+template <RenderOpcode Opcode>
 void cglxiMap2d(OglContext* gc, GLenum target, GLdouble u1, GLdouble u2, GLint ustride,
                 GLint uorder, GLdouble v1, GLdouble v2, GLint vstride, GLint vorder,
                 const GLdouble* points) {
-    sendMap(gc, kMap2d, target, {ustride, uorder}, {vstride, vorder}, points,
+    sendMap(gc, Opcode, target, Axis{ustride, uorder}, {vstride, vorder}, points,
             commandFields(u1, u2, v1, v2, target, uorder, vorder));
 }
 
+template <RenderOpcode Opcode>
 void cglxiMap2f(OglContext* gc, GLenum target, GLfloat u1, GLfloat u2, GLint ustride, GLint uorder,
                 GLfloat v1, GLfloat v2, GLint vstride, GLint vorder, const GLfloat* points) {
-    sendMap(gc, kMap2f, target, {ustride, uorder}, {vstride, vorder}, points,
+    sendMap(gc, Opcode, target, Axis{ustride, uorder}, {vstride, vorder}, points,
             commandFields(target, u1, u2, uorder, v1, v2, vorder));
 }
 
 }  // namespace
 
 void installEvaluatorMaps(ProcTable& table) {
-    table.Map1d = cglxiMap1d;
-    table.Map1f = cglxiMap1f;
-    table.Map2d = cglxiMap2d;
-    table.Map2f = cglxiMap2f;
+    table.Map1d = cglxiMap1d<143>;
+    table.Map1f = cglxiMap1f<144>;
+    table.Map2d = cglxiMap2d<145>;
+    table.Map2f = cglxiMap2f<146>;
 }
 
 }  // namespace qor

@@ -2,24 +2,19 @@
 
 #include <span>
 
+#include "indirect/commands/commands.h"
 #include "indirect/data_sizes.h"
-#include "indirect/pixels/pixel_encoders.h"
 #include "indirect/unsized_call.h"
 #include "indirect/variable_command.h"
 
 namespace qor {
 namespace {
 
-constexpr RenderOpcode kCallLists = 2;
-constexpr RenderOpcode kPixelMapfv = 168;
-constexpr RenderOpcode kPixelMapuiv = 169;
-constexpr RenderOpcode kPixelMapusv = 170;
-constexpr RenderOpcode kPrioritizeTextures = 4118;
-
+template <RenderOpcode Opcode>
 void cglxiCallLists(OglContext* gc, GLsizei n, GLenum type, const void* lists) {
     if (n < 0 && refuseUnsizedCall(gc, GL_INVALID_VALUE)) return;
     if (pvglCallLists_size(1, type) == 0 && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
-    sendVariableCommand(gc, kCallLists, commandFields(n, type),
+    sendVariableCommand(gc, Opcode, commandFields(n, type),
                         CommandData::at(lists, pvglCallLists_size(n, type)));
 }
 
@@ -33,6 +28,7 @@ void cglxiPixelMap(OglContext* gc, GLenum map, GLsizei mapsize, const T* values)
                         CommandData::at(values, mapsize * sizeof(T)));
 }
 
+template <RenderOpcode Opcode>
 void cglxiPrioritizeTextures(OglContext* gc, GLsizei n, const GLuint* textures,
                              const GLfloat* priorities) {
     if (n < 0 || (n > 0 && (!textures || !priorities))) {
@@ -42,19 +38,19 @@ void cglxiPrioritizeTextures(OglContext* gc, GLsizei n, const GLuint* textures,
     const auto copyBoth = [&](std::byte* to) {
         storeField(storeField(to, std::span(textures, n)), std::span(priorities, n));
     };
-    sendVariableCommand(gc, kPrioritizeTextures, commandFields(n),
+    sendVariableCommand(gc, Opcode, commandFields(n),
                         CommandData::writtenBy(n * (sizeof(GLuint) + sizeof(GLfloat)), copyBoth));
 }
 
 }  // namespace
 
 void installListCommands(ProcTable& table) {
-    table.PixelMapfv = cglxiPixelMap<kPixelMapfv>;
-    table.PixelMapuiv = cglxiPixelMap<kPixelMapuiv>;
-    table.PixelMapusv = cglxiPixelMap<kPixelMapusv>;
-    table.PrioritizeTextures = cglxiPrioritizeTextures;
+    table.PixelMapfv = cglxiPixelMap<168>;
+    table.PixelMapuiv = cglxiPixelMap<169>;
+    table.PixelMapusv = cglxiPixelMap<170>;
+    table.PrioritizeTextures = cglxiPrioritizeTextures<4118>;
 }
 
-void installListCommands(PrimTable& table) { table.CallLists = cglxiCallLists; }
+void installListCommands(PrimTable& table) { table.CallLists = cglxiCallLists<2>; }
 
 }  // namespace qor
