@@ -86,6 +86,11 @@ TEST_F(ImmediateModeTest, EachPrimitiveJoinsItsVerticesInItsOwnWay) {
     }
 }
 
+TEST_F(ImmediateModeTest, AnUnknownPrimitiveIsAnError) {
+    glBegin(GL_FOG);
+    EXPECT_EQ(glGetError(), GL_INVALID_ENUM);
+}
+
 TEST_F(ImmediateModeTest, EveryFormOfTransformationDrawsTheSame) {
     const Image expected = pictureOf([] { glRecti(160, 10, 200, 70); });
     static constexpr GLfloat kColumns[] = {0, 2, 0, 0, -2, 0, 0, 0, 0, 0, 1, 0, 200, 10, 0, 1};

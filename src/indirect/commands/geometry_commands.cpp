@@ -14,6 +14,14 @@ void cglxiBegin(OglContext* gc, GLuint primitiveIndex) {
     sendCommand(gc, Opcode, primitiveModeOf(primitiveIndex));
 }
 
+/// The Qor server is told the index of the slot. To servers with a later OpenGL that number is a
+/// primitive, so they get one that is sure to raise the error.
+template <RenderOpcode Opcode>
+void beginInvalid(OglContext* gc, GLuint primitiveIndex) {
+    constexpr GLenum kNoPrimitive = 0xFFFF;
+    cglxiBegin<Opcode>(gc, recordOf(gc).server.isQor ? primitiveIndex : kNoPrimitive);
+}
+
 template <RenderOpcode Opcode>
 void cglxiEnd(OglContext* gc) {
     gc->inBeginEnd = false;
@@ -49,6 +57,7 @@ void installWithTranspose(Encoder<const T*>& plainSlot, Encoder<const T*>& trans
 
 void installPrimitives(ProcTable& table) {
     for (const auto slot : kBeginSlots) table.*slot = cglxiBegin<4>;
+    table.BeginInvalid = beginInvalid<4>;
     table.End = cglxiEnd<23>;
     installWithVector<33>(table.RasterPos2d, table.RasterPos2dv);
     installWithVector<34>(table.RasterPos2f, table.RasterPos2fv);
