@@ -88,6 +88,7 @@ TEST_F(RenderCommandsTest, ThePnameSaysHowManyValuesGo) {
     expectEach({
         {[] { glFogfv(GL_FOG_COLOR, kFloats); }, {81, W().u32(GL_FOG_COLOR).f32(1, 2, 3, 4)}},
         {[] { glFogiv(kUnknownPname, nullptr); }, {83, W().u32(kUnknownPname)}},
+        {[] { glFogiv(GL_FOG_COORDINATE_SOURCE, kInts); }, {83, W().u32(0x8450)}},
         {[] { glMaterialiv(9, GL_COLOR_INDEXES, kInts); }, {99, W().u32(9, 0x1603, 1, 2, 3)}},
         {[] { glTexGendv(9, GL_EYE_PLANE, kDoubles); }, {116, W().u32(9, 0x2502).f64(1, 2, 3, 4)}},
         {[] { glTexEnvfv(9, GL_TEXTURE_LOD_BIAS, kFloats); }, {112, W().u32(9, 0x8501).f32(1)}},
@@ -138,6 +139,14 @@ TEST_F(RenderCommandsTest, PointParametersHaveTheOpcodesOfTheServerAtHand) {
     expectOpcodes(220, 221);
     restart({.vendor = kOtherVendor});
     expectOpcodes(2065, 2066);
+}
+
+TEST_F(RenderCommandsTest, OtherServersGetTheFogSourceAsAScalar) {
+    restart({.vendor = kOtherVendor});
+    expectEach({
+        {[] { glFogfv(GL_FOG_COORDINATE_SOURCE, kFloats); }, {80, W().u32(0x8450).f32(1)}},
+        {[] { glFogiv(GL_FOG_COORDINATE_SOURCE, kInts); }, {82, W().u32(0x8450, 1)}},
+    });
 }
 
 TEST_F(RenderCommandsTest, ACombinationGoesAsItsComponents) {

@@ -15,6 +15,16 @@ void cglxiTexGend(OglContext* gc, GLenum coord, GLenum pname, GLdouble value) {
     sendCommand(gc, Opcode, value, coord, pname);
 }
 
+/// Other servers don't agree on how many values the vector command has for the fog source.
+template <RenderOpcode Opcode, RenderOpcode ScalarOpcode, typename T>
+void cglxiFogv(OglContext* gc, GLenum pname, const T* values) {
+    if (pname == GL_FOG_COORDINATE_SOURCE && !recordOf(gc).server.isQor) {
+        sendCommand(gc, ScalarOpcode, pname, values[0]);
+    } else {
+        byPname<Opcode, pvglFogfv_size>(gc, pname, values);
+    }
+}
+
 /// Sends `fields`, then `n` itself, then `n` items of `floatsPerItem` floats.
 template <typename... Fields>
 void sendTexFunc(OglContext* gc, RenderOpcode opcode, GLsizei n, std::size_t floatsPerItem,
@@ -63,9 +73,9 @@ void installLightingAndFog(ProcTable& table) {
     table.LightModeli = inOrder<92>;
     table.LightModeliv = byPname<93, pvglLightModeliv_size>;
     table.Fogf = inOrder<80>;
-    table.Fogfv = byPname<81, pvglFogfv_size>;
+    table.Fogfv = cglxiFogv<81, 80>;
     table.Fogi = inOrder<82>;
-    table.Fogiv = byPname<83, pvglFogiv_size>;
+    table.Fogiv = cglxiFogv<83, 82>;
 }
 
 void installRasterisation(ProcTable& table) {
