@@ -45,6 +45,15 @@ TEST_F(QueryTest, StateOfTheRenderer) {
                 testing::ContainsRegex("^[1-9]\\."));
 }
 
+TEST_F(QueryTest, PolygonOffsetAndLogicOpEnables) {
+    for (const GLenum capability : {GL_POLYGON_OFFSET_POINT, GL_POLYGON_OFFSET_LINE,
+                                    GL_POLYGON_OFFSET_FILL, GL_COLOR_LOGIC_OP}) {
+        expectState(capability, GL_FALSE);
+        glEnable(capability);
+        expectState(capability, GL_TRUE);
+    }
+}
+
 TEST_F(QueryTest, PixelStoreModes) {
     const GLenum counts[] = {
         GL_UNPACK_ROW_LENGTH,  GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_IMAGE_HEIGHT,

@@ -13,6 +13,8 @@
 namespace qor {
 namespace {
 
+constexpr uint8_t kIsEnabled = 140;
+
 template <typename T>
 T convertedTo(GLint value) {
     return static_cast<T>(std::is_same_v<T, GLboolean> ? value != 0 : value);
@@ -45,6 +47,13 @@ std::optional<GLint> overridingValue(const ClientState& state, GLenum pname) {
     return std::nullopt;
 }
 
+/// Some servers answer glGet for these with no value and no error, yet know them in glIsEnabled.
+bool isOverlookedCapability(const OglContext* gc, GLenum pname) {
+    return !recordOf(gc).server.isQor &&
+           (pname == GL_COLOR_LOGIC_OP || pname == GL_POLYGON_OFFSET_POINT ||
+            pname == GL_POLYGON_OFFSET_LINE || pname == GL_POLYGON_OFFSET_FILL);
+}
+
 template <typename T>
 void askServer(OglContext* gc, SingleOpcode opcode, GLenum pname, T* values) {
     if (const auto plainPname = matrixTransposedBy(pname)) {
@@ -54,8 +63,11 @@ void askServer(OglContext* gc, SingleOpcode opcode, GLenum pname, T* values) {
     } else if (const auto value = overridingValue<T>(*gc->clientState, pname)) {
         // The server still says whether the query is allowed now.
         if (askValues(gc, opcode, {pname}, values, 1) > 0) *values = convertedTo<T>(*value);
-    } else {
-        askValues(gc, opcode, {pname}, values, capacityOf(pname));
+    } else if (askValues(gc, opcode, {pname}, values, capacityOf(pname)) == 0 &&
+               isOverlookedCapability(gc, pname)) {
+        SingleRequest request(gc, single(kIsEnabled), {pname});
+        const Reply reply = request.awaitReply();
+        if (reply) *values = static_cast<GLboolean>(reply.fields<SingleReply>().result);
     }
 }
 
@@ -104,7 +116,7 @@ void installStateQueries(ProcTable& table) {
     table.GetIntegerv = cglxiGet<kGetIntegerv>;
     table.GetFloatv = cglxiGet<116>;
     table.GetDoublev = cglxiGet<114>;
-    table.IsEnabled = cglxiIsEnabled<140>;
+    table.IsEnabled = cglxiIsEnabled<kIsEnabled>;
     table.GetPointerv = cglxiGetPointerv;
     table.GetError = cglxiGetError<115>;
     table.GetString = cglxiGetString;
