@@ -73,6 +73,9 @@ void cglxiDrawMeshArraysQOR(OglContext* gc, GLenum mode, GLint first, GLsizei co
     if (!stripMode) return;
     if (!isValidMesh(count, width)) return refuse(gc, GL_INVALID_VALUE);
     if (!arraysOf(gc).enableMask) return;
+
+    // The Qor server is asked before every draw by elements. A mesh has no indices to fetch.
+    boundBuffer(gc, GL_ELEMENT_ARRAY_BUFFER_BINDING);
     sendElements(gc, *stripMode, ElementSequence::mesh(first, count, width));
 }
 

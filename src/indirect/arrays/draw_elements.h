@@ -14,8 +14,6 @@ void cglxiDrawElements(OglContext* gc, GLenum mode, GLsizei count, GLenum type,
                        const void* indices);
 void cglxiDrawRangeElements(OglContext* gc, GLenum mode, GLuint start, GLuint end, GLsizei count,
                             GLenum type, const void* indices);
-
-/// A mesh has no indices, so a bound element array buffer plays no part.
 void cglxiDrawMeshArraysQOR(OglContext* gc, GLenum mode, GLint first, GLsizei count, GLsizei width);
 
 }  // namespace qor

@@ -53,4 +53,11 @@ bool ImageLayout::isContiguous() const {
            (slices <= 1 || sliceStride.value() == (CheckedSize(rowSize) * rows).value());
 }
 
+CheckedSize pvglImageSize(const ImageShape& shape) {
+    if (shape.type != GL_BITMAP) return ImageLayout(shape, kTightModes).extent();
+    ImageShape plane = shape;
+    plane.format = GL_COLOR_INDEX;
+    return ImageLayout(plane, kTightModes).extent() * componentsOf(shape.format);
+}
+
 }  // namespace qor

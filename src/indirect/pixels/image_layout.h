@@ -60,9 +60,8 @@ struct ImageLayout {
     CheckedSize sliceStride = 0;
 };
 
-/// The bytes of the image when it is tight.
-inline CheckedSize pvglImageSize(const ImageShape& shape) {
-    return ImageLayout(shape, kTightModes).extent();
-}
+/// The bytes of the image in a render command. That is its tight size, except that a bitmap is
+/// counted as whole bytes for each component of a row.
+CheckedSize pvglImageSize(const ImageShape& shape);
 
 }  // namespace qor

@@ -1,5 +1,6 @@
 #include "indirect/pixels/pixel_packing.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "indirect/pixels/bitmap_rows.h"
@@ -65,6 +66,8 @@ void pvglFillImage(const PixelStoreMode& unpack, const ImageShape& shape, const 
     if (shape.type == GL_BITMAP) {
         const BitmapRow row = bitmapRowOf(transfer.from, unpack);
         transfer.forEachRow([&](const std::byte* in, std::byte* out) { FillBitmap(row, in, out); });
+        std::fill(tight + transfer.to.extent().value(), tight + pvglImageSize(shape).value(),
+                  std::byte{0});
     } else if (const unsigned elementSize = swappedElementSize(unpack, shape)) {
         transfer.forEachRun([&](const std::byte* in, std::byte* out, std::size_t size) {
             copySwapped(in, out, size, elementSize);

@@ -180,12 +180,14 @@ TEST_F(ArrayCommands, OnlyTheQorServerIsAskedWhichBuffersAreBound) {
         glVertexPointer(2, GL_FLOAT, 0, vertex);
         glVertexPointer(9, GL_FLOAT, 0, vertex);  // refused before anything is asked
         glDrawElements(GL_POINTS, 1, GL_UNSIGNED_BYTE, &index);
+        glDrawMeshArraysQOR(GL_QUAD_MESH_QOR, 0, 1, 1);
     };
     const auto asks = [this](GLenum pname) { return single(kGetIntegerv, WireBytes().u32(pname)); };
 
     setAndDraw();
     EXPECT_THAT(takeRequests(),
                 ElementsAre(asks(GL_ARRAY_BUFFER_BINDING), asks(GL_ARRAY_BUFFER_BINDING),
+                            asks(GL_ELEMENT_ARRAY_BUFFER_BINDING), testing::_,
                             asks(GL_ELEMENT_ARRAY_BUFFER_BINDING), testing::_));
 
     restart({.vendor = kOtherVendor});

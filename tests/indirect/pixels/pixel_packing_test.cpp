@@ -114,6 +114,11 @@ TEST_F(PixelPackingTest, PacksAsTheModelDoes) {
         const auto to = bitPositions(kind, shape, {.alignment = 1});
         const Memory client = noiseHolding(from);
         Memory packed = noiseHolding(to);
+        if (kind.type == GL_BITMAP) {
+            const int rows = shape.height * shape.depth.value_or(1);
+            const int size = (shape.width + 7) / 8 * kind.elements * rows;
+            packed.resize(size, std::byte{0xFF});
+        }
         const Memory expected = withBitsCopied(client, from, Memory(packed.size()), to);
 
         ASSERT_EQ(pvglImageSize(shape).value(), expected.size()) << "round " << round;
