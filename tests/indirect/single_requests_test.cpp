@@ -60,7 +60,7 @@ TEST_F(SingleRequestsTest, NoReplyIsStoredBeyondWhatTheCallerMustHaveRoomFor) {
         {124, 1, [](GLint* v) { glGetMaterialiv(GL_FRONT, GL_SHININESS, v); }},
         {131, 4, [](GLint* v) { glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, v); }},
         {137, 16, [](GLint* v) { glGetTexParameteriv(GL_TEXTURE_2D, 0x7777, v); }},
-        {139, 16, [](GLint* v) { glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, 0x7777, v); }},
+        {139, 1, [](GLint* v) { glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, 0x7777, v); }},
         {149, 4, [](GLint* v) { glGetColorTableParameteriv(1, GL_COLOR_TABLE_BIAS, v); }},
         {117, 16, [](GLint* v) { glGetIntegerv(0x7777, v); }},
         {117, 40, [](GLint* v) { glGetIntegerv(GL_COMPRESSED_TEXTURE_FORMATS, v); }},
@@ -127,14 +127,14 @@ TEST_F(SingleRequestsTest, ImagingQueriesAreVendorRequestsBeforeGlx13) {
         {asking(glGetMinmaxParameteriv), 159, 10},
     };
     for (const Case& each : cases) {
-        server().onGlx(each.opcode, valuesReply(4, 4));
-        EXPECT_EQ(storedBy(each.query), 4);
+        server().onGlx(each.opcode, valuesReply(1, 0));
+        EXPECT_EQ(storedBy(each.query), 1);
         EXPECT_THAT(takeRequests(), ElementsAre(single(each.opcode, W().u32(8, 9))));
     }
     restart({.glxMinorVersion = 2});
     for (const Case& each : cases) {
-        server().onVendor(each.vendorCode, valuesReply(4, 4));
-        EXPECT_EQ(storedBy(each.query), 4);
+        server().onVendor(each.vendorCode, valuesReply(1, 0));
+        EXPECT_EQ(storedBy(each.query), 1);
         EXPECT_THAT(takeRequests(),
                     ElementsAre(vendorPrivateWithReply(each.vendorCode, W().u32(8, 9))));
     }

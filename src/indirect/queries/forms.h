@@ -19,8 +19,8 @@ constexpr std::size_t capacityFor(GLint knownCount) {
     return knownCount > 0 ? knownCount : kMaxQueryValues;
 }
 
-/// The count function of a query for which the client has no table.
-constexpr GLint unknownCount(GLenum /*pname*/) { return 0; }
+/// The count function of a query that has no pname with several values.
+constexpr GLint oneValue(GLenum /*pname*/) { return 1; }
 
 template <uint8_t Opcode, typename... Args>
 void withoutReply(OglContext* gc, Args... args) {
@@ -33,7 +33,7 @@ Result withResult(OglContext* gc, Args... args) {
     return static_cast<Result>(askResult(gc, single(Opcode), {args...}));
 }
 
-template <uint8_t Opcode, auto& Count = unknownCount, typename T>
+template <uint8_t Opcode, auto& Count = oneValue, typename T>
 void getParameter(OglContext* gc, GLenum target, GLenum pname, T* values) {
     askValues(gc, single(Opcode), {target, pname}, values, capacityFor(Count(pname)));
 }

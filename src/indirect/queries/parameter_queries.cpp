@@ -15,13 +15,27 @@ void cglxiGetClipPlane(OglContext* gc, GLenum plane, GLdouble* equation) {
     if (reply.remaining() == coefficients.size()) static_cast<void>(reply.read(coefficients));
 }
 
+/// The pnames that can be set, and one that can only be asked for.
+GLint texParameterCount(GLenum pname) {
+    return pname == GL_TEXTURE_RESIDENT ? 1 : pvglTexParameterfv_size(pname);
+}
+
+std::size_t mapCapacity(GLenum target, GLenum query) {
+    const std::size_t dimensions = target >= GL_MAP1_COLOR_4 && target <= GL_MAP1_VERTEX_4 ? 1 : 2;
+    switch (query) {
+        case GL_ORDER: return dimensions;
+        case GL_DOMAIN: return 2 * dimensions;
+        default: return kAnyCount;
+    }
+}
+
 // A server has to size the answer about a map first, and some crash on a map that doesn't exist.
 
 template <uint8_t Opcode, typename T>
 void cglxiGetMap(OglContext* gc, GLenum target, GLenum query, T* values) {
     const bool known = pvglEvalComputeK(target) > 0 && query >= GL_COEFF && query <= GL_DOMAIN;
     if (!known && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
-    askValues(gc, single(Opcode), {target, query}, values, kAnyCount);
+    askValues(gc, single(Opcode), {target, query}, values, mapCapacity(target, query));
 }
 
 template <uint8_t Opcode, typename T>
@@ -34,10 +48,10 @@ void cglxiGetPixelMap(OglContext* gc, GLenum map, T* values) {
 template <uint8_t Opcode, typename T>
 void cglxiGetTexLevelParameter(OglContext* gc, GLenum target, GLint level, GLenum pname,
                                T* values) {
-    askValues(gc, single(Opcode), {target, level, pname}, values, kMaxQueryValues);
+    askValues(gc, single(Opcode), {target, level, pname}, values, 1);
 }
 
-template <uint8_t Opcode, uint32_t Code, auto& Count = unknownCount, typename T>
+template <uint8_t Opcode, uint32_t Code, auto& Count = oneValue, typename T>
 void getImagingParameter(OglContext* gc, GLenum target, GLenum pname, T* values) {
     askValues(gc, imagingQuery(gc, Opcode, Code), {target, pname}, values,
               capacityFor(Count(pname)));
@@ -84,8 +98,8 @@ void installParameterQueries(ProcTable& table) {
     table.GetTexGendv = getParameter<132, pvglTexGendv_size>;
     table.GetTexGenfv = getParameter<133, pvglTexGenfv_size>;
     table.GetTexGeniv = getParameter<134, pvglTexGeniv_size>;
-    table.GetTexParameterfv = getParameter<136, pvglTexParameterfv_size>;
-    table.GetTexParameteriv = getParameter<137, pvglTexParameteriv_size>;
+    table.GetTexParameterfv = getParameter<136, texParameterCount>;
+    table.GetTexParameteriv = getParameter<137, texParameterCount>;
     table.GetTexLevelParameterfv = cglxiGetTexLevelParameter<138>;
     table.GetTexLevelParameteriv = cglxiGetTexLevelParameter<139>;
     table.GetPixelTransformParameterfvEXT = cglxiGetPixelTransformParameter<0x803>;
