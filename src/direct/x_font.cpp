@@ -45,15 +45,18 @@ void setUnpackModes(const GlxContextHeader& target, const PixelStoreMode& modes)
     set(GL_UNPACK_ALIGNMENT, modes.alignment);
 }
 
-/// Reads the rest of a record of `length` bytes. Builds nothing when it returns false.
-bool compileGlyph(const GlxContextHeader& target, GLuint list, Reply& reply, uint32_t length) {
+enum class Outcome { Compiled, Malformed, OutOfMemory };
+
+/// Reads the rest of a record of `length` bytes. Builds nothing when it fails.
+Outcome compileGlyph(const GlxContextHeader& target, GLuint list, Reply& reply, uint32_t length) {
     const auto glyph = length >= kBitmapOffset ? reply.read<GlyphHeader>() : std::nullopt;
-    if (!glyph || length - kBitmapOffset > reply.remaining()) return false;
+    if (!glyph || length - kBitmapOffset > reply.remaining()) return Outcome::Malformed;
 
     const CheckedSize size = glyph->hasBitmap ? bitmapSizeOf(*glyph) : 0;
-    if (!size.atMost(length - kBitmapOffset)) return false;
+    if (!size.atMost(length - kBitmapOffset)) return Outcome::Malformed;
     const HeapPtr<std::byte[]> bitmap = allocateBytes(size.value());
-    if (!bitmap || !reply.read({bitmap.get(), size.value()})) return false;
+    if (!bitmap) return Outcome::OutOfMemory;
+    if (!reply.read({bitmap.get(), size.value()})) return Outcome::Malformed;
 
     callSlot<&ProcTable::NewList>(target, list, GL_COMPILE);
     if (glyph->hasBitmap) {
@@ -62,17 +65,21 @@ bool compileGlyph(const GlxContextHeader& target, GLuint list, Reply& reply, uin
                                      reinterpret_cast<const GLubyte*>(bitmap.get()));
     }
     callSlot<&ProcTable::EndList>(target);
-    return true;
+    return Outcome::Compiled;
 }
 
-void compileSeries(const GlxClientContext& context, GLuint listBase, Request& request) {
-    bool intact = true;
-    for (GLuint list = listBase;; ++list) {
+/// The reply behind the last glyph ends the series whatever it says: no further one will come, and
+/// the next list is not the font's.
+Outcome compileSeries(const GlxClientContext& context, GLuint listBase, int count,
+                      Request& request) {
+    Outcome outcome = Outcome::Compiled;
+    for (int glyph = 0;; ++glyph) {
         Reply reply = request.awaitReply();
         const uint32_t length = reply.read<uint32_t>().value_or(0);
-        if (length == 0) return;
+        if (length == 0 || glyph >= count) return outcome;
+        if (outcome != Outcome::Compiled) continue;
         // The route may have changed with an event that came before the reply.
-        intact = intact && compileGlyph(*context.route, list, reply, length);
+        outcome = compileGlyph(*context.route, listBase + glyph, reply, length);
     }
 }
 
@@ -86,15 +93,16 @@ Request __glXRequestDirectGlyphInfo(const GlxClientContext& context, Font font, 
 
 }  // namespace
 
-void glxcdUseXFont(GlxClientContext& context, Font font, int first, int count, int listBase) {
+bool glxcdUseXFont(GlxClientContext& context, Font font, int first, int count, int listBase) {
     const PixelStoreMode applicationModes = context.primaryScreenContext->clientState.unpackStore;
     // Xlib lets go of its lock while it waits, and always waits for the latest request. So no other
     // thread may send one during the series.
     const ExclusiveDisplay exclusive(context.currentDisplay);
     Request request = __glXRequestDirectGlyphInfo(context, font, first, count);
     setUnpackModes(*context.route, kGlyphLayout);
-    compileSeries(context, listBase, request);
+    const Outcome outcome = compileSeries(context, listBase, count, request);
     setUnpackModes(*context.route, applicationModes);
+    return outcome != Outcome::OutOfMemory;
 }
 
 }  // namespace qor

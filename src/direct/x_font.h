@@ -8,8 +8,9 @@
 namespace qor {
 
 /// Fetches the glyphs and compiles one display list for each that the server sends, from `listBase`
-/// on. It stops at a glyph that is malformed, or for which there is no memory. `context` is
-/// current, and its screens have caught up.
-void glxcdUseXFont(GlxClientContext& context, Font font, int first, int count, int listBase);
+/// on and `count` at most. It stops at a glyph that is malformed, or for which there is no memory,
+/// and returns false for the latter. `context` is current, and its screens have caught up.
+[[nodiscard]] bool glxcdUseXFont(GlxClientContext& context, Font font, int first, int count,
+                                 int listBase);
 
 }  // namespace qor

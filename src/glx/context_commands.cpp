@@ -24,14 +24,20 @@ void waitForServer(const GlxClientContext& context) {
     const Reply reply = request.awaitReply();
 }
 
+void useFontDirectly(GlxClientContext& context, Font font, int first, int count, int list) {
+    if (isChain(context)) drainScreens(context);
+    if (glxcdUseXFont(context, font, first, count, list)) return;
+    if (isChain(context)) drainScreens(context);  // A worker may be at the same state.
+    recordError(context.primaryScreenContext->clientState, GL_OUT_OF_MEMORY);
+}
+
 }  // namespace
 
 void __glXUseXFont(Font font, int first, int count, int list) {
     GlxClientContext& context = __glXGetCurrentMasterContext();
     if (!context.currentDisplay) return;
     if (context.isDirect) {
-        if (isChain(context)) drainScreens(context);
-        glxcdUseXFont(context, font, first, count, list);
+        useFontDirectly(context, font, first, count, list);
     } else {
         sendInOrder(context, GlxRequest::UseXFont, {font, first, count, list});
     }

@@ -38,11 +38,11 @@ protected:
                               replies.push_back(standin::replyPacket({}, WireBytes().u32(0)));
                               return replies;
                           }));
-        return listsFromServer();
+        return listsFromServer(static_cast<int>(records.size()));
     }
 
-    std::vector<Call> listsFromServer() {
-        glXUseXFont(kFont, 'A', 2, kListBase);
+    std::vector<Call> listsFromServer(int count) {
+        glXUseXFont(kFont, 'A', count, kListBase);
         std::vector<Call> calls = takeCommands();
         std::erase_if(calls, [](const Call& call) { return call.name == "PixelStorei"; });
         return calls;
@@ -84,7 +84,7 @@ TEST_F(DirectFont, TheApplicationsUnpackModesAreSetAsideAndComeBackEvenAfterAnEr
     std::vector<int> modesForBitmap;
     tracing::onCall("Bitmap", [&](Call& call) { modesForBitmap = modesOf(call); });
 
-    EXPECT_THAT(listsFromServer(), IsEmpty());
+    EXPECT_THAT(listsFromServer(2), IsEmpty());
     EXPECT_THAT(errors.takeCodes(display), ElementsAre(BadFont));
     listsFrom({glyph(1, 1, WireBytes().u32(1))});
 
