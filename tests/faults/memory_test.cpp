@@ -1,0 +1,111 @@
+// What the library keeps on the heap, and when it allocates.
+
+#include "faults/heap_fixture.h"
+
+namespace qor::test {
+namespace {
+
+void drawTriangles(int count) {
+    glBegin(GL_TRIANGLES);
+    for (int vertex = 0; vertex < 3 * count; ++vertex) {
+        glColor4ub(1, 2, 3, 4);
+        glNormal3f(0, 0, 1);
+        glTexCoord2f(0, 0);
+        glVertex3f(0, 0, 0);
+    }
+    glEnd();
+}
+
+class Memory : public HeapTest {
+protected:
+    void SetUp() override {
+        HeapTest::SetUp();
+        gl.emplace(display, kPlace);
+    }
+
+    /// The real server's work is slow, and has no bearing on the client's heap.
+    void spareTheServer(std::initializer_list<int> opcodes) {
+        for (const int opcode : opcodes) server().onGlx(opcode, Action::swallow());
+    }
+
+    /// The first round may fill caches. The others must leave the heap as they find it.
+    static void expectFlatOver(int rounds, const std::function<void()>& round) {
+        round();
+        const heap::Usage first = heap::held();
+        for (int i = 1; i < rounds; ++i) {
+            round();
+            tracing::takeCalls();
+        }
+        EXPECT_EQ(heap::held(), first);
+    }
+};
+
+TEST_P(Memory, VerticesAllocateNothing) {
+    const size_t before = heap::requestCount();
+    drawTriangles(20'000);  // Several times what any buffer holds.
+    glFinish();
+    EXPECT_EQ(heap::requestCount(), before);
+}
+
+TEST_P(Memory, TemporaryBuffersAreGoneWhenTheCallReturns) {
+    const heap::Usage before = heap::held();
+    for (const auto work : {uploadLargeImage, readRowsApart, drawLargeArrays, copyPixels}) {
+        work();
+        EXPECT_EQ(heap::held(), before);
+    }
+}
+
+TEST_P(Memory, StaysFlatOverTenThousandFrames) {
+    spareTheServer({glx::kRender, glx::kSwapBuffers});
+    expectFlatOver(10'000, [this] {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        drawTriangles(1);
+        glPopClientAttrib();
+        glXQueryExtensionsString(display, 0);
+        glXSwapBuffers(display, gl->window);
+    });
+}
+
+TEST_P(Memory, StaysFlatOverAThousandContexts) {
+    spareTheServer({glx::kRender, glx::kCreateContext, glx::kDestroyContext});
+    server().onGlx(glx::kMakeCurrent, Action::reply(WireBytes().u32(1)));
+    server().onGlx(glx::kGetString, Action::replyString("text"));
+    bool whileCurrent = false;
+    expectFlatOver(1'000, [&] {
+        GLXContext context = glXCreateContext(display, gl->visual.get(), nullptr, True);
+        ASSERT_TRUE(glXMakeCurrent(display, gl->window, context));
+        glGetString(GL_EXTENSIONS);
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+        drawTriangles(1);
+
+        whileCurrent = !whileCurrent;
+        if (!whileCurrent) gl->makeCurrent();
+        glXDestroyContext(display, context);
+        gl->makeCurrent();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(, Memory, testing::ValuesIn(kContextKinds), nameOf);
+
+using ContextSize = Memory;
+
+TEST_P(ContextSize, IsTheRenderBufferAndAtMost32KiB) {
+    constexpr int kPortableStackDepth = 16;  // All that OpenGL promises.
+    const size_t renderBuffer = 4 * XMaxRequestSize(display);
+    const size_t before = heap::held().bytes;
+    const GlWindow second(display, kPlace);
+    for (const GLenum name : {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_EXTENSIONS}) glGetString(name);
+    for (int level = 0; level < kPortableStackDepth; ++level)
+        glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    uploadLargeImage();
+    drawLargeArrays();
+
+    EXPECT_THAT(heap::held().bytes - before,
+                testing::AllOf(testing::Gt(renderBuffer), testing::Le(renderBuffer + 32 * 1024)));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ContextSize, testing::Values(kIndirect), nameOf);
+
+}  // namespace
+}  // namespace qor::test
