@@ -8,18 +8,18 @@
 namespace qor {
 namespace {
 
+/// For an unknown mode the Qor server is told the index. To servers with a later OpenGL that number
+/// is a primitive, so they get one that is sure to raise the error.
+GLenum modeFor(const OglContext* gc, GLuint primitiveIndex) {
+    constexpr GLenum kNoPrimitive = 0xFFFF;
+    if (primitiveIndex == kInvalidPrimitiveIndex && !recordOf(gc).server.isQor) return kNoPrimitive;
+    return primitiveModeOf(primitiveIndex);
+}
+
 template <RenderOpcode Opcode>
 void cglxiBegin(OglContext* gc, GLuint primitiveIndex) {
     gc->inBeginEnd = true;
-    sendCommand(gc, Opcode, primitiveModeOf(primitiveIndex));
-}
-
-/// The Qor server is told the index of the slot. To servers with a later OpenGL that number is a
-/// primitive, so they get one that is sure to raise the error.
-template <RenderOpcode Opcode>
-void beginInvalid(OglContext* gc, GLuint primitiveIndex) {
-    constexpr GLenum kNoPrimitive = 0xFFFF;
-    cglxiBegin<Opcode>(gc, recordOf(gc).server.isQor ? primitiveIndex : kNoPrimitive);
+    sendCommand(gc, Opcode, modeFor(gc, primitiveIndex));
 }
 
 template <RenderOpcode Opcode>
@@ -57,7 +57,6 @@ void installWithTranspose(Encoder<const T*>& plainSlot, Encoder<const T*>& trans
 
 void installPrimitives(ProcTable& table) {
     for (const auto slot : kBeginSlots) table.*slot = cglxiBegin<4>;
-    table.BeginInvalid = beginInvalid<4>;
     table.End = cglxiEnd<23>;
     installWithVector<33>(table.RasterPos2d, table.RasterPos2dv);
     installWithVector<34>(table.RasterPos2f, table.RasterPos2fv);
