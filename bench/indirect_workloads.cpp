@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "bench/call_loop.h"
-#include "bench/mesh.h"
 #include "bench/socket_tap.h"
 #include "bench/store_vertex.h"
 
@@ -135,14 +134,12 @@ Workload packingImages(const HeadlessServer& server, ByteOrder order) {
     };
 }
 
-Workload gatheringArrays(const HeadlessServer& server, int vertices) {
-    return [&server, vertices](Sampler& sampler) {
+Workload encodingMeshes(const HeadlessServer& server, int vertices, Mesh::Draw draw) {
+    return [&server, vertices, draw](Sampler& sampler) {
         const Mesh mesh(vertices);
         const IndirectContext context(server);
         Mesh::enableArrays();
-        mesh.setPointers();
-        context.sampleCommand(sampler, vertices * Mesh::kVertexSize,
-                              [=] { glDrawArrays(GL_TRIANGLES, 0, vertices); });
+        context.sampleCommand(sampler, vertices * Mesh::kVertexSize, [&] { (mesh.*draw)(); });
     };
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "bench/mesh.h"
 #include "bench/workload.h"
 #include "headless/headless_server.h"
 
@@ -26,8 +27,8 @@ inline constexpr std::size_t kImageBytes = std::size_t{4} * kImageSide * kImageS
 /// Per glTexImage2D of an RGBA image out of a wider one, on the client side.
 Workload packingImages(const HeadlessServer& server, ByteOrder order);
 
-/// Per glDrawArrays of `vertices` from a Mesh, on the client side.
-Workload gatheringArrays(const HeadlessServer& server, int vertices);
+/// Per mesh, on the client side.
+Workload encodingMeshes(const HeadlessServer& server, int vertices, Mesh::Draw draw);
 
 /// Per memcpy.
 Workload copying(std::size_t bytes);

@@ -10,6 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kUsualScreens = 4;
+constexpr int kCubeVertices = 36;
 
 void addIndirectRows(std::vector<Row>& rows, const HeadlessServer& server) {
     const Workload vertices = encodingVertices(server, Threading::Single);
@@ -23,8 +24,9 @@ void addIndirectRows(std::vector<Row>& rows, const HeadlessServer& server) {
     rows.push_back({"indirect/image/byte-swapped", packingImages(server, ByteOrder::Swapped),
                     "memcpy", copying(kImageBytes), 2});
     for (const int count : {1'000, 10'000, 100'000}) {
-        rows.push_back({"indirect/arrays/" + std::to_string(count), gatheringArrays(server, count),
-                        "memcpy", copying(count * Mesh::kVertexSize), 3});
+        rows.push_back({"indirect/arrays/" + std::to_string(count),
+                        encodingMeshes(server, count, &Mesh::drawArrays), "memcpy",
+                        copying(count * Mesh::kVertexSize), 3});
     }
 }
 
@@ -45,13 +47,16 @@ void addWallRows(std::vector<Row>& rows, const HeadlessServer& server) {
                     callingVertices(server, {1, Mode::Forwarding, kIdle}), 4});
     addRecordingRows(rows, server, "idle", kIdle, 3);
     addRecordingRows(rows, server, "100ns", costOf(100ns), 1.25);
+}
 
-    const Wall wall{kUsualScreens, Mode::Recording, kIdle};
-    const Workload immediate = drawingImmediateObjects(server, wall);
-    rows.push_back({"recording/draw-elements/4", drawingIndexedObjects(server, wall),
-                    "immediate mode", immediate});
-    rows.push_back({"recording/array-element/4", drawingObjectsByElement(server, wall),
-                    "immediate mode", immediate});
+/// Programs draw many small objects, each from arrays of its own. `drawing(draw)` is the workload.
+void addSmallMeshRows(std::vector<Row>& rows, const std::string& context, auto drawing) {
+    const Workload immediate = drawing(&Mesh::drawImmediately);
+    for (const auto& [name, draw] : {std::pair{"DrawArrays", &Mesh::drawArrays},
+                                     {"DrawElements", &Mesh::drawElements},
+                                     {"ArrayElement", &Mesh::drawByArrayElement}}) {
+        rows.push_back({context + "/cube/" + name, drawing(draw), "immediate mode", immediate});
+    }
 }
 
 }  // namespace
@@ -60,6 +65,11 @@ std::vector<Row> makeRows(const HeadlessServer& server) {
     std::vector<Row> rows;
     addIndirectRows(rows, server);
     addWallRows(rows, server);
+    addSmallMeshRows(rows, "indirect",
+                     [&](Mesh::Draw draw) { return encodingMeshes(server, kCubeVertices, draw); });
+    addSmallMeshRows(rows, "recording", [&](Mesh::Draw draw) {
+        return drawingMeshes(server, {kUsualScreens, Mode::Recording, kIdle}, kCubeVertices, draw);
+    });
     return rows;
 }
 

@@ -3,12 +3,9 @@
 #include "support/gl_window.h"
 
 #include <cstdlib>
-#include <numeric>
 #include <thread>
-#include <vector>
 
 #include "bench/call_loop.h"
-#include "bench/mesh.h"
 #include "server/stand_in_server.h"
 #include "tracing/tracing_core.h"
 
@@ -17,8 +14,7 @@ namespace {
 
 constexpr std::size_t kIdleCallsPerSample = 1'000'000;
 constexpr std::size_t kBusyCallsPerSample = 100'000;
-constexpr std::size_t kObjectsPerSample = 2'000;
-constexpr int kObjectVertices = 36;
+constexpr std::size_t kMeshesPerSample = 5'000;
 constexpr int kWindowHeight = 64;
 
 void checkRoad(const Wall& wall) {
@@ -57,26 +53,6 @@ Workload onWall(const HeadlessServer& server, const Wall& wall, std::size_t unit
     };
 }
 
-/// Calls `draw(mesh)` for each object of a sample, with the mesh's arrays in place.
-Workload drawingEachObject(const HeadlessServer& server, const Wall& wall, auto draw) {
-    return onWall(server, wall, kObjectsPerSample, [mesh = Mesh(kObjectVertices), draw] {
-        Mesh::enableArrays();
-        for (std::size_t object = 0; object < kObjectsPerSample; ++object) {
-            mesh.setPointers();
-            draw(mesh);
-        }
-    });
-}
-
-/// Calls `vertex(mesh, element)` between glBegin and glEnd, for each element of each object.
-Workload drawingEachVertex(const HeadlessServer& server, const Wall& wall, auto vertex) {
-    return drawingEachObject(server, wall, [vertex](const Mesh& mesh) {
-        glBegin(GL_TRIANGLES);
-        for (GLint element = 0; element < kObjectVertices; ++element) vertex(mesh, element);
-        glEnd();
-    });
-}
-
 }  // namespace
 
 Workload callingVertices(const HeadlessServer& server, const Wall& wall) {
@@ -84,24 +60,11 @@ Workload callingVertices(const HeadlessServer& server, const Wall& wall) {
     return onWall(server, wall, calls, [calls] { callRepeatedly<glVertex3f>(calls); });
 }
 
-Workload drawingIndexedObjects(const HeadlessServer& server, const Wall& wall) {
-    std::vector<GLushort> indices(kObjectVertices);
-    std::iota(indices.rbegin(), indices.rend(), 0);
-    return drawingEachObject(server, wall, [indices](const Mesh&) {
-        glDrawElements(GL_TRIANGLES, kObjectVertices, GL_UNSIGNED_SHORT, indices.data());
-    });
-}
-
-Workload drawingObjectsByElement(const HeadlessServer& server, const Wall& wall) {
-    return drawingEachVertex(server, wall,
-                             [](const Mesh&, GLint element) { glArrayElement(element); });
-}
-
-Workload drawingImmediateObjects(const HeadlessServer& server, const Wall& wall) {
-    return drawingEachVertex(server, wall, [](const Mesh& mesh, GLint element) {
-        glTexCoord2fv(mesh.texCoords[element].data());
-        glNormal3fv(mesh.normals[element].data());
-        glVertex3fv(mesh.positions[element].data());
+Workload drawingMeshes(const HeadlessServer& server, const Wall& wall, int vertices,
+                       Mesh::Draw draw) {
+    return onWall(server, wall, kMeshesPerSample, [mesh = Mesh(vertices), draw] {
+        Mesh::enableArrays();
+        for (std::size_t i = 0; i < kMeshesPerSample; ++i) (mesh.*draw)();
     });
 }
 

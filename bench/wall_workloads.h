@@ -1,6 +1,7 @@
 // The work of a direct context whose window covers every screen of a wall.
 #pragma once
 
+#include "bench/mesh.h"
 #include "bench/model_core.h"
 #include "bench/workload.h"
 #include "headless/headless_server.h"
@@ -21,13 +22,8 @@ struct Wall {
 /// Per glVertex3f.
 Workload callingVertices(const HeadlessServer& server, const Wall& wall);
 
-/// Per object of 36 vertices: three array pointers, then a glDrawElements.
-Workload drawingIndexedObjects(const HeadlessServer& server, const Wall& wall);
-
-/// The same with a glArrayElement for each vertex.
-Workload drawingObjectsByElement(const HeadlessServer& server, const Wall& wall);
-
-/// The same with the three calls that glArrayElement stands for.
-Workload drawingImmediateObjects(const HeadlessServer& server, const Wall& wall);
+/// Per mesh.
+Workload drawingMeshes(const HeadlessServer& server, const Wall& wall, int vertices,
+                       Mesh::Draw draw);
 
 }  // namespace qor::bench
