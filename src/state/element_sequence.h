@@ -28,6 +28,12 @@ public:
     /// Whether the application passed NULL for indices that must be read.
     bool isMissing() const;
 
+    /// The first element, if each of the others follows the one before.
+    std::optional<std::ptrdiff_t> rangeStart() const {
+        if (source_ != Source::Range) return std::nullopt;
+        return first_ + static_cast<std::ptrdiff_t>(start_);
+    }
+
     ElementSequence slice(std::size_t position, std::size_t count) const {
         ElementSequence part = *this;
         part.start_ += position;
