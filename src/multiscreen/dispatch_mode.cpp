@@ -89,7 +89,7 @@ bool xiSwitchToMtMode(GlxClientContext& head, const char* command) {
 void resumeRecording(GlxClientContext& head, const GlxClientContext& source) {
     RecorderState& recorder = head.xineramaGlobal->recorder;
     recorder.stream.markUnfinished();
-    recorder.recorderArrays.reset();
+    recorder.arrayMirror.forget();
     recorder.forgetNames();
     source.screenRecord->exportListNames(source.renderContext, &recorder.listNameRegistry);
 }

@@ -7,13 +7,14 @@
 namespace qor {
 namespace {
 
-using Command = ElementEmitter::Command;
+using Command = void (*)(const GlxContextHeader&, GLuint selector, const std::byte* element);
 
-/// The vertex is last, so that the other values are current when it is emitted.
-constexpr ArrayId kEmissionOrder[] = {
-    ArrayId::EdgeFlag,        ArrayId::TexCoord, ArrayId::Attrib, ArrayId::Color,
-    ArrayId::SecondaryColor,  ArrayId::FogCoord, ArrayId::Index,  ArrayId::Normal,
-    ArrayId::ReplacementCode, ArrayId::Vertex,
+/// What one enabled array contributes to an element.
+struct Step {
+    const ClientArray* array;
+    Command command;  ///< Null for an array in a buffer object.
+    GLuint selector;  ///< The texture unit's enumerant or the attribute's index.
+    ArrayId id;
 };
 
 template <typename T>
@@ -131,13 +132,13 @@ constexpr auto kReplacementCode = CommandFamily()
     .with<1, &P::ReplacementCodeubvQOR, &P::ReplacementCodeusvQOR, &P::ReplacementCodeuivQOR>();
 // clang-format on
 
-const CommandFamily& familyOf(ArrayId id) {
-    switch (kindOf(id)) {
+constexpr const CommandFamily& familyOf(ArrayId kind, unsigned number) {
+    switch (kind) {
         case ArrayId::Vertex: break;
         case ArrayId::Normal: return kNormal;
         case ArrayId::Color: return kColor;
         case ArrayId::Index: return kIndex;
-        case ArrayId::TexCoord: return numberOf(id) == 0 ? kTexCoord : kMultiTexCoord;
+        case ArrayId::TexCoord: return number == 0 ? kTexCoord : kMultiTexCoord;
         case ArrayId::EdgeFlag: return kEdgeFlag;
         case ArrayId::ReplacementCode: return kReplacementCode;
         case ArrayId::Attrib: return kAttrib;
@@ -145,6 +146,67 @@ const CommandFamily& familyOf(ArrayId id) {
         case ArrayId::FogCoord: return kFogCoord;
     }
     return kVertex;
+}
+
+template <ArrayId Kind>
+Command commandFor(const ElementReceiver& receiver, const ClientArray& array, unsigned number) {
+    if (Kind == ArrayId::Index && array.type == GL_UNSIGNED_BYTE && receiver.widensByteIndices) {
+        return callWithElement<&P::Indexs, 1, GLubyte>;
+    }
+    return familyOf(Kind, number).commandFor(array);
+}
+
+/// One instance per kind, because glArrayElement comes this way for every vertex.
+template <ArrayId Kind>
+[[gnu::always_inline]] inline void visitSteps(const ElementReceiver& receiver,
+                                              const ClientArrayState& state, auto visit) {
+    const uint64_t enabled = state.enableMask & ~receiver.ignoredArrays & bitsOf(Kind);
+    if (!enabled) [[likely]]
+        return;
+    for (const ArrayId id : ArraysIn(memberCountOf(Kind) == 1 ? bitOf(Kind) : enabled)) {
+        const unsigned number = numberOf(id);
+        const ClientArray& array = arrayOf(state, id);
+        const GLuint selector = number + (Kind == ArrayId::TexCoord ? GL_TEXTURE0 : 0);
+        if (array.bufferBinding) {
+            visit(Step{&array, nullptr, selector, id});
+        } else if (const Command command = commandFor<Kind>(receiver, array, number)) {
+            visit(Step{&array, command, selector, id});
+        }
+    }
+}
+
+/// The vertex is last, so that the other values are current when it is emitted.
+[[gnu::always_inline]] inline void forEachStep(const ElementReceiver& receiver,
+                                               const ClientArrayState& state, auto visit) {
+    visitSteps<ArrayId::EdgeFlag>(receiver, state, visit);
+    visitSteps<ArrayId::TexCoord>(receiver, state, visit);
+    visitSteps<ArrayId::Attrib>(receiver, state, visit);
+    visitSteps<ArrayId::Color>(receiver, state, visit);
+    visitSteps<ArrayId::SecondaryColor>(receiver, state, visit);
+    visitSteps<ArrayId::FogCoord>(receiver, state, visit);
+    visitSteps<ArrayId::Index>(receiver, state, visit);
+    visitSteps<ArrayId::Normal>(receiver, state, visit);
+    visitSteps<ArrayId::ReplacementCode>(receiver, state, visit);
+    visitSteps<ArrayId::Vertex>(receiver, state, visit);
+}
+
+[[gnu::noinline]] void emitFromBuffer(const ElementReceiver& receiver,
+                                      const ClientArrayState& state, ArrayId id,
+                                      std::ptrdiff_t element) {
+    const ArrayInBuffer array(state, id);
+    receiver.elementInBuffer(receiver.renderContext, static_cast<GLint>(element), array.identifier,
+                             array.buffer, array.offset, array.type, array.size,
+                             arrayOf(state, id).effectiveStride, 0);
+}
+
+[[gnu::always_inline]] inline void takeStep(const ElementReceiver& receiver,
+                                            const ClientArrayState& state, const Step& step,
+                                            std::ptrdiff_t element) {
+    if (step.command) [[likely]] {
+        step.command(receiver, step.selector, elementOf(*step.array, element));
+    } else {
+        emitFromBuffer(receiver, state, step.id, element);
+    }
 }
 
 }  // namespace
@@ -158,46 +220,24 @@ ArrayInBuffer::ArrayInBuffer(const ClientArrayState& state, ArrayId id) {
     size = id == ArrayId::EdgeFlag || id == ArrayId::Index ? 0 : array.size;
 }
 
-ElementEmitter::ElementEmitter(const ElementReceiver& receiver, const ClientArrayState& state)
-    : receiver_(receiver), state_(state) {
-    const uint64_t enabled = state.enableMask & ~receiver.ignoredArrays;
-    for (const ArrayId kind : kEmissionOrder) {
-        for (const ArrayId id : ArraysIn(enabled & bitsOf(kind))) addStep(id);
-    }
+void emitElement(const ElementReceiver& receiver, const ClientArrayState& state,
+                 std::ptrdiff_t element) {
+    forEachStep(receiver, state,
+                [&](const Step& step) { takeStep(receiver, state, step, element); });
 }
 
-void ElementEmitter::addStep(ArrayId id) {
-    const ClientArray& array = arrayOf(state_, id);
-    Command command = nullptr;
-    if (!array.bufferBinding) {
-        const bool widened =
-            id == ArrayId::Index && array.type == GL_UNSIGNED_BYTE && receiver_.widensByteIndices;
-        command =
-            widened ? callWithElement<&P::Indexs, 1, GLubyte> : familyOf(id).commandFor(array);
-        if (!command) return;
-    }
-    const GLuint selector = numberOf(id) + (kindOf(id) == ArrayId::TexCoord ? GL_TEXTURE0 : 0);
-    steps_[stepCount_++] = {&array, command, selector, id};
-}
+void emitPrimitive(const ElementReceiver& receiver, const ClientArrayState& state, GLenum mode,
+                   const ElementSequence& elements) {
+    Step steps[kClientArrayCount];
+    std::size_t stepCount = 0;
+    forEachStep(receiver, state, [&](const Step& step) { steps[stepCount++] = step; });
 
-void ElementEmitter::emit(std::ptrdiff_t element) const {
-    for (const Step& step : std::span(steps_, stepCount_)) {
-        if (step.command) [[likely]] {
-            step.command(receiver_, step.selector, elementOf(*step.array, element));
-            continue;
-        }
-        const ArrayInBuffer array(state_, step.id);
-        receiver_.elementInBuffer(receiver_.renderContext, static_cast<GLint>(element),
-                                  array.identifier, array.buffer, array.offset, array.type,
-                                  array.size, step.array->effectiveStride, 0);
-    }
-}
-
-void ElementEmitter::draw(GLenum mode, const ElementSequence& elements) const {
     const GLuint primitive = primitiveIndexOf(mode);
-    (receiver_.procTable->*kBeginSlots[primitive])(receiver_.renderContext, primitive);
-    elements.forEach([this](std::ptrdiff_t element) { emit(element); });
-    callSlot<&ProcTable::End>(receiver_);
+    (receiver.procTable->*kBeginSlots[primitive])(receiver.renderContext, primitive);
+    elements.forEach([&, chosen = std::span(steps, stepCount)](std::ptrdiff_t element) {
+        for (const Step& step : chosen) takeStep(receiver, state, step, element);
+    });
+    callSlot<&ProcTable::End>(receiver);
 }
 
 }  // namespace qor

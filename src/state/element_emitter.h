@@ -38,34 +38,13 @@ inline bool readsNull(const ClientArrayState& state, const ElementSequence& elem
     return elements.isMissing() || (elements.size() > 0 && isAnyArrayMissing(state));
 }
 
-/// Chooses the command of each enabled array once, for any number of elements. An array whose type
-/// and size have no command is passed over. `state` outlives the object.
-class ElementEmitter {
-public:
-    using Command = void (*)(const GlxContextHeader&, GLuint selector, const std::byte* element);
+/// What glArrayElement does: one command for each enabled array, the vertex last, with the values
+/// as they are now. An array whose type and size have no command is passed over.
+void emitElement(const ElementReceiver& receiver, const ClientArrayState& state,
+                 std::ptrdiff_t element);
 
-    ElementEmitter(const ElementReceiver& receiver, const ClientArrayState& state);
-
-    /// What glArrayElement does. The values are read now, and the vertex goes last.
-    void emit(std::ptrdiff_t element) const;
-
-    /// Begin, each of `elements`, End.
-    void draw(GLenum mode, const ElementSequence& elements) const;
-
-private:
-    struct Step {
-        const ClientArray* array;
-        Command command;  ///< Null for an array in a buffer object.
-        GLuint selector;  ///< The texture unit's enumerant or the attribute's index.
-        ArrayId id;
-    };
-
-    void addStep(ArrayId id);
-
-    ElementReceiver receiver_;
-    const ClientArrayState& state_;
-    Step steps_[kClientArrayCount];
-    unsigned stepCount_ = 0;
-};
+/// Begin, the same for each of `elements`, End.
+void emitPrimitive(const ElementReceiver& receiver, const ClientArrayState& state, GLenum mode,
+                   const ElementSequence& elements);
 
 }  // namespace qor

@@ -38,12 +38,12 @@ void sendIndexed(OglContext* gc, GLenum mode, GLsizei count, GLenum type, const 
 
 void sendElements(OglContext* gc, GLenum mode, const ElementSequence& elements) {
     if (readsNull(arraysOf(gc), elements)) return refuse(gc, GL_INVALID_VALUE);
-    ElementEmitter(encodersOf(gc), arraysOf(gc)).draw(mode, elements);
+    emitPrimitive(encodersOf(gc), arraysOf(gc), mode, elements);
 }
 
 void cglxiArrayElement(OglContext* gc, GLint element) {
     if (isAnyArrayMissing(arraysOf(gc))) return refuse(gc, GL_INVALID_VALUE);
-    ElementEmitter(encodersOf(gc), arraysOf(gc)).emit(element);
+    emitElement(encodersOf(gc), arraysOf(gc), element);
 }
 
 void cglxiDrawElements(OglContext* gc, GLenum mode, GLsizei count, GLenum type,

@@ -82,7 +82,7 @@ using Values = Copies<>;
 struct ChangesArrays : Values {
     template <typename... Args>
     static void record(RecorderState& recorder, Opcode opcode, Args... args) {
-        recorder.recorderArrays.reset();
+        recorder.arrayMirror.forget();
         Values::record(recorder, opcode, args...);
     }
 };

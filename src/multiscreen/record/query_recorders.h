@@ -8,6 +8,12 @@
 
 namespace qor {
 
+/// The primary, once it has seen every command so far.
+inline OglContext& settledPrimary(const OglContext* gc) {
+    streamOf(gc).sync();
+    return *recordOf(gc).primaryScreenContext->renderContext;
+}
+
 /// Answered by the primary.
 template <auto Slot, typename... Args>
 ResultOf<Slot> xiPut_Query(OglContext* gc, Args... args) {

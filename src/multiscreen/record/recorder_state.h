@@ -5,9 +5,8 @@
 
 #include <bitset>
 #include <cstdint>
-#include <optional>
 
-#include "glcore/client_state.h"
+#include "multiscreen/record/arrays/array_mirror.h"
 #include "multiscreen/record/command_stream.h"
 #include "multiscreen/record/name_registry.h"
 
@@ -41,9 +40,7 @@ struct RecorderState {
     uint32_t attribStackDepth = 0;
     std::bitset<32> pushedDirectly;
 
-    /// A copy of the primary's arrays, for reading while the workers are busy. Empty whenever they
-    /// may have changed, so it is never out of date.
-    std::optional<ClientArrayState> recorderArrays;
+    ArrayMirror arrayMirror;
 
     /// The primary's GL_VENDOR, GL_RENDERER, GL_VERSION and GL_EXTENSIONS. Not owned.
     const GLubyte* glStringCache[4] = {};

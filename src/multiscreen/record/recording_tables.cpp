@@ -1,5 +1,6 @@
 #include "multiscreen/record/recording_tables.h"
 
+#include "multiscreen/record/arrays/array_recorders.h"
 #include "multiscreen/record/arrays/draw_recorders.h"
 #include "multiscreen/record/control_recorders.h"
 #include "multiscreen/record/copy_recorders.h"
@@ -65,7 +66,6 @@ constexpr void installSpecialRecorders(ProcTable& table) {
     table.TexParameteri = xiPut_TexParameter<Opcode::TexParameteri, &ProcTable::TexParameteri>;
     table.TexParameterfv = xiPut_TexParameter<Opcode::TexParameterfv, &ProcTable::TexParameterfv>;
     table.TexParameteriv = xiPut_TexParameter<Opcode::TexParameteriv, &ProcTable::TexParameteriv>;
-    table.BindBufferARB = xiPut_Forwarded<&ProcTable::BindBufferARB>;
 
 #define COPY(name) table.name = xiPut_Copy<Opcode::name, read_back::name>
     COPY(CopyPixels);
@@ -103,6 +103,7 @@ constexpr BothTables initMtTables() {
     installEntries(tables);
     installSpecialRecorders(tables);
     installSpecialQueries(tables);
+    installArrayRecorders(tables);
     installDrawRecorders(tables, tables);
     return tables;
 }

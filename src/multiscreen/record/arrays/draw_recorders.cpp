@@ -1,6 +1,7 @@
 #include "multiscreen/record/arrays/draw_recorders.h"
 
 #include "base/heap.h"
+#include "multiscreen/record/arrays/array_recorders.h"
 #include "multiscreen/record/arrays/vertex_batches.h"
 #include "multiscreen/record/query_recorders.h"
 #include "multiscreen/record/recorders.h"
@@ -10,19 +11,7 @@
 namespace qor {
 namespace {
 
-/// The primary's client state, once it has seen every command so far.
-ClientState& settledClientState(OglContext* gc) {
-    streamOf(gc).sync();
-    return *recordOf(gc).primaryScreenContext->renderContext->clientState;
-}
-
-void refuse(OglContext* gc, GLenum error) { recordError(settledClientState(gc), error); }
-
-const ClientArrayState& currentArrays(OglContext* gc) {
-    std::optional<ClientArrayState>& arrays = recorderOf(gc).recorderArrays;
-    if (!arrays) arrays = settledClientState(gc).clientArrays;
-    return *arrays;
-}
+void refuse(OglContext* gc, GLenum error) { recordError(*settledPrimary(gc).clientState, error); }
 
 ElementReceiver recordersOf(OglContext* gc) {
     ElementReceiver recorders{{gc, &xiMt_ProcTable, &xiMt_PrimTable},
@@ -38,7 +27,7 @@ void recordDraw(OglContext* gc, GLenum mode, const ElementSequence& elements) {
     if (fitsBatches(streamOf(gc), arrays, mode, elements.size())) {
         recordBatches(streamOf(gc), arrays, mode, elements);
     } else {
-        ElementEmitter(recordersOf(gc), arrays).draw(mode, elements);
+        emitPrimitive(recordersOf(gc), arrays, mode, elements);
     }
 }
 
@@ -53,7 +42,7 @@ void recordIndexed(OglContext* gc, GLenum mode, GLsizei count, GLenum type, cons
 void xiPut_ArrayElement(OglContext* gc, GLint element) {
     const ClientArrayState& arrays = currentArrays(gc);
     if (isAnyArrayMissing(arrays)) return refuse(gc, GL_INVALID_VALUE);
-    ElementEmitter(recordersOf(gc), arrays).emit(element);
+    emitElement(recordersOf(gc), arrays, element);
 }
 
 void xiPut_DrawArrays(OglContext* gc, GLenum mode, GLint first, GLsizei count) {
@@ -71,8 +60,7 @@ void xiPut_DrawElements(OglContext* gc, GLenum mode, GLsizei count, GLenum type,
                         const void* indices) {
     if (count < 0) return refuse(gc, GL_INVALID_VALUE);
 
-    GLint buffer = 0;
-    xiPut_Query<&ProcTable::GetIntegerv>(gc, GL_ELEMENT_ARRAY_BUFFER_BINDING, &buffer);
+    const auto buffer = static_cast<GLint>(currentElementBuffer(gc));
     if (!buffer) return recordIndexed(gc, mode, count, type, indices);
 
     const ClientArrayState& arrays = currentArrays(gc);

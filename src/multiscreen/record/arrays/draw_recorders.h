@@ -1,8 +1,6 @@
 // The commands that draw from vertex arrays. They take the values at the call, so no screen ever
 // reads the application's arrays: as batches (vertex_batches.h) where they can, and otherwise as
 // the per-vertex entries of each element. They refuse what an indirect context refuses.
-//
-// The commands that set arrays are plain entries; see ChangesArrays.
 #pragma once
 
 #include "glcore/ogl_context.h"
@@ -13,8 +11,6 @@ void xiPut_ArrayElement(OglContext* gc, GLint element);
 void xiPut_DrawArrays(OglContext* gc, GLenum mode, GLint first, GLsizei count);
 void xiPut_MultiDrawArraysEXT(OglContext* gc, GLenum mode, const GLint* firsts,
                               const GLsizei* counts, GLsizei primitiveCount);
-
-/// Waits for the workers, to ask the primary whether the indices are in a buffer object.
 void xiPut_DrawElements(OglContext* gc, GLenum mode, GLsizei count, GLenum type,
                         const void* indices);
 void xiPut_DrawRangeElements(OglContext* gc, GLenum mode, GLuint start, GLuint end, GLsizei count,

@@ -238,12 +238,59 @@ TEST_F(ArrayRecording, TheRecorderSeesArraysThatWereForwardedPoppedOrRefused) {
     expectDrawn(1);
 }
 
+TEST_F(ArrayRecording, ObjectsAfterTheFirstAreRecordedWithoutWaitingForTheScreens) {
+    startRecording();
+    keepDrawnVertices();
+    const std::vector<GLfloat> elements = numberedElements(4, 3);
+    const GLubyte index = 0;
+    const auto drawObject = [&](size_t number) {
+        glInterleavedArrays(GL_N3F_V3F, 0, elements.data());
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, &elements[3 * number]);
+        glDrawElements(GL_POINTS, 1, GL_UNSIGNED_BYTE, &index);
+    };
+    glDrawArrays(GL_POINTS, 0, 0);
+    drawObject(0);
+    takeDrawing();
+
+    drawObject(2);
+    drawObject(3);
+    EXPECT_THAT(takeCommands(), IsEmpty());
+    EXPECT_THAT(takePrimitives(), ElementsAre(Numbers{2}, Numbers{3}));
+}
+
+TEST_F(ArrayRecording, TheRecorderSeesUnitsAndBuffersChangeBetweenDraws) {
+    startRecording();
+    GLint bound = 0;
+    tracing::onCall("GetIntegerv", [&](Call& call) { *call.args[1].as<GLint*>() = bound; });
+    const GLshort coordinates[] = {7};
+    const auto expectElement = [&](std::string_view command) {
+        glTexCoordPointer(1, GL_SHORT, 0, coordinates);
+        glArrayElement(0);
+        EXPECT_THAT(takeDrawing(), testing::Contains(isNamed(command)));
+    };
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    expectElement("TexCoord1sv");
+
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glClientActiveTexture(GL_TEXTURE2);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    expectElement("MultiTexCoord1sv");
+
+    bound = 5;
+    callSlot<&ProcTable::BindBufferARB>(currentRoute(), GL_ARRAY_BUFFER, bound);
+    glArrayElement(0);
+    expectElement("ArrayElementServerQOR");
+}
+
 TEST_F(ArrayRecording, IndicesInABufferStayThereUnlessAnArrayIsInClientMemory) {
     startRecording();
     tracing::onCall("VertexPointer", [](Call& call) {
         call.gc->clientState->clientArrays.vertexArray.bufferBinding = 5;
     });
-    tracing::onCall("GetIntegerv", [](Call& call) { *call.args[1].as<GLint*>() = 8; });
+    tracing::onCall("GetIntegerv", [](Call& call) {
+        if (call.args[0] == GL_ELEMENT_ARRAY_BUFFER_BINDING) *call.args[1].as<GLint*>() = 8;
+    });
     tracing::onCall("GetIndicesArrayQOR", [](Call& call) {
         EXPECT_THAT(call.args, ElementsAre(8, 1, GL_UNSIGNED_SHORT, 12, testing::_));
         *call.args[4].as<GLint*>() = 1;
