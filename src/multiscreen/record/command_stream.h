@@ -43,6 +43,7 @@ public:
 
     /// The record step. Completes `entry`, which is the cursor() and has its arguments in place.
     void commit(std::byte* entry, Opcode opcode, std::size_t length) {
+        claimLineAhead(entry);
         cursor_ = seal(entry, opcode, length);
         if (cursor_ >= mark_) [[unlikely]]
             handOver();
@@ -108,6 +109,13 @@ private:
         cond_t changed;
         uint32_t mask;
     };
+
+    /// Every worker still has this buffer in its cache, and a store that must first take the line
+    /// away from them costs several times the rest of the record step. A prefetch cannot fault, so
+    /// it may run past the buffer's end.
+    static void claimLineAhead(const std::byte* entry) {
+        asm("prefetchw %c1(%0)" : : "r"(entry), "i"(16 * kCacheLine));
+    }
 
     static std::byte* seal(std::byte* entry, Opcode opcode, std::size_t length) {
         store(entry, XiCommand{opcode, static_cast<uint16_t>(length)});
