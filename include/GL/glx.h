@@ -200,6 +200,12 @@ typedef union __GLXEvent {
 #define GLX_WINDOW_SGIX 0x8022
 #define GLX_PBUFFER_SGIX 0x8023
 
+/* Extensions that add functions only */
+#define GLX_SGI_make_current_read 1
+#define GLX_QOR_disable_xinerama 1
+#define GLX_QOR_get_transparent_index 1
+#define GLX_QOR_init_threads 1
+
 /* GLX_ARB_multisample */
 #define GLX_ARB_multisample 1
 #define GLX_SAMPLE_BUFFERS_ARB 100000
