@@ -49,7 +49,7 @@ struct SourcePlace {
 void reportHashConflict(SourcePlace place);
 
 /// Holds `__glXThreadsLock` in a multi-threaded program, and nothing otherwise. It is not
-/// recursive, and comes before every other lock, Xlib's display lock included.
+/// recursive. Its holder may use a display only if it had locked that with XLockDisplay before.
 class ThreadHashLock {
 public:
     ThreadHashLock();

@@ -3,6 +3,7 @@
 #include "context/current_context.h"
 #include "direct/drawable_list.h"
 #include "direct/drawable_record.h"
+#include "wire/request.h"
 
 namespace qor {
 namespace {
@@ -70,6 +71,7 @@ std::optional<float> videoResizeFactorOf(const GlxDisplayPrivate& display, XID d
 
 std::optional<unsigned> transparentIndexOf(GlxDisplayPrivate& display, Window overlay,
                                            Window underlay) {
+    const ExclusiveDisplay exclusive(display.display);  // a new record takes round trips
     const ThreadHashLock lock;
     const unsigned slot = callersHashSlot();
     const DrawableUse below = useDrawable(cglxdFindGlxDrawable(display, underlay, slot));

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "context/process_settings.h"
-#include "context/thread_hash.h"
+#include "glx/display_and_hash_lock.h"
 
 namespace qor {
 
@@ -16,9 +16,13 @@ public:
     NoRenderModeSwitch& operator=(const NoRenderModeSwitch&) = delete;
 };
 
-/// The scope in which a context is created, bound or released.
+/// The scope in which a context is created, bound or released on `dpy`.
 class [[nodiscard]] ContextChange {
-    ThreadHashLock lock_;
+public:
+    explicit ContextChange(Display* dpy) : lock_(dpy) {}
+
+private:
+    DisplayAndHashLock lock_;
     NoRenderModeSwitch noSwitch_;
 };
 

@@ -32,10 +32,10 @@ void copyOnServer(Display* dpy, const GlxClientContext* source, const GlxClientC
 }  // namespace
 
 void __glXCopyContext(Display* dpy, GLXContext src, GLXContext dst, unsigned long mask) {
-    const ThreadHashLock lock;
     const GlxClientContext* source = contextOf(src);
     const GlxClientContext* destination = contextOf(dst);
     if (isLiveAndDirect(source) && isLiveAndDirect(destination)) {
+        const ThreadHashLock lock;
         GlxClientContext& current = __glXGetCurrentMasterContext();
         if (source == &current && isChain(current)) drainScreens(current);
         copyDirectContext(*source, *destination, static_cast<uint32_t>(mask));

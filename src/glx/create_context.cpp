@@ -102,15 +102,15 @@ GLXContext createContext(Display* dpy, const CreationForm& form, ContextRecipe r
                          GLXContext shareList) {
     const FloatTrapsOff floatTrapsOff;
     obeyThreadSetting();
-    const ContextChange change;
-    if (!checkOwnHashSlot(form.conflictPlace)) return nullptr;
+    if (const ThreadHashLock lock; !checkOwnHashSlot(form.conflictPlace)) return nullptr;
     if (!recipe.config || !supportsRenderType(*recipe.config, recipe.renderType)) return nullptr;
+    GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
+    if (!display) return nullptr;
 
+    const ContextChange change(dpy);
     recipe.share = contextOf(shareList);
     if (shareList && !(recipe.share && isUsable(*recipe.share))) return nullptr;
 
-    GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
-    if (!display) return nullptr;
     ContextPtr context = buildContext(*display, form, recipe);
     if (context) addToContextList(*context);
     return handleOf(context.release());

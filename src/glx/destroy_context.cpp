@@ -10,7 +10,6 @@
 namespace qor {
 
 void __glXDestroyContext(Display* dpy, GLXContext ctx) {
-    const ThreadHashLock lock;
     GlxClientContext* context = contextOf(ctx);
     if (!context || isDestroyed(*context)) return;
 
@@ -22,6 +21,8 @@ void __glXDestroyContext(Display* dpy, GLXContext ctx) {
             sendRequest(connectionOf(*display), GlxRequest::DestroyContext, {context->contextXid});
         }
     }
+
+    const ThreadHashLock lock;
     context->contextXid = None;
     if (!isCurrentAnywhere(*context)) freeDestroyedContext(*context);
 }

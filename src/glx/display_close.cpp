@@ -39,6 +39,7 @@ void freeList(Node* first) {
 }  // namespace
 
 void detachFromDisplay(GlxDisplayPrivate& display) {
+    const ScopedLock closing(displayCloseLock);
     const ThreadHashLock lock;
     Display* dpy = display.display;
     const bool stuck =

@@ -5,7 +5,6 @@
 
 #include <optional>
 
-#include "context/thread_hash.h"
 #include "direct/drawable_attributes.h"
 #include "glx/display_setup.h"
 #include "glx/sgix_request.h"
@@ -35,7 +34,6 @@ std::optional<unsigned> valueOf(const GlxDrawableAttributes& attributes, int att
 std::optional<unsigned> queryAttribute(Display* dpy, GLXDrawable drawable, int attribute) {
     const GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
     if (!display) return std::nullopt;
-    const ThreadHashLock lock;  // the fetch may give a configuration its pixel format
     const auto attributes = cglxGetDrawableAttributes(*display, drawable);
     return attributes ? valueOf(*attributes, attribute) : std::nullopt;
 }

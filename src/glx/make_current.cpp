@@ -57,6 +57,26 @@ bool mayTake(const GlxClientContext& context) {
     return false;
 }
 
+/// Whether `context` can be made current on `dpy` now. A renderer can take over only from a context
+/// of its own kind on its own display, so any other is released.
+bool makeWayFor(const GlxClientContext* context, const Display* dpy) {
+    if (!context || !isUsable(*context) || !mayTake(*context)) return false;
+    const GlxClientContext& current = __glXGetCurrentMasterContext();
+    if (current.isDirect == context->isDirect && current.currentDisplay == dpy) return true;
+    if (releaseCurrentContext()) return true;
+
+    // What the server thinks of the old context is no concern of a core module's.
+    if (current.isDirect || !context->isDirect) return false;
+    abandonCurrentContext();
+    return true;
+}
+
+/// Null without a current context, and when the calling thread's slot holds another thread's.
+Display* callersDisplay() {
+    const ThreadHashLock lock;
+    return isOwnHashSlot() ? __glXGetCurrentDisplay() : nullptr;
+}
+
 }  // namespace
 
 bool releaseCurrentContext() {
@@ -79,20 +99,21 @@ void becomeCurrent(GlxClientContext& context, const Binding& binding) {
 void abandonCurrentContext() { replaceCurrentContext(dummyContext); }
 
 Bool __glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, GLXContext ctx) {
-    const ContextChange change;
-    const GlxClientContext& current = __glXGetCurrentMasterContext();
+    Display* oldDisplay = callersDisplay();
     if (!ctx) {
-        return draw == None && checkOwnHashSlot(placesFor(current).slotConflict) &&
-               releaseCurrentContext();
+        const ContextChange change(oldDisplay);
+        const SourcePlace place = placesFor(__glXGetCurrentMasterContext()).slotConflict;
+        return draw == None && checkOwnHashSlot(place) && releaseCurrentContext();
     }
 
+    // A change of displays takes two steps, so that no thread locks two displays at once.
+    if (oldDisplay && oldDisplay != dpy) {
+        const ContextChange change(oldDisplay);
+        if (!makeWayFor(contextOf(ctx), dpy)) return False;
+    }
+    const ContextChange change(dpy);
     GlxClientContext* context = contextOf(ctx);
-    if (!context || !isUsable(*context) || !mayTake(*context)) return False;
-    // A renderer can take over only from a context of its own kind, on its own display.
-    const bool sameRenderer =
-        current.isDirect == context->isDirect && current.currentDisplay == dpy;
-    if (!sameRenderer && !releaseCurrentContext()) return False;
-    return context->makeCurrentMethod(dpy, draw, read, context);
+    return makeWayFor(context, dpy) && context->makeCurrentMethod(dpy, draw, read, context);
 }
 
 }  // namespace qor

@@ -1,5 +1,5 @@
 // The steps of make-current that direct and indirect contexts share. The caller holds
-// ThreadHashLock.
+// ThreadHashLock, and to release an indirect context its display as well.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -5,6 +5,7 @@
 #include "context/thread_hash.h"
 #include "direct/drawable_list.h"
 #include "glx/back_ends.h"
+#include "glx/display_and_hash_lock.h"
 #include "glx/display_setup.h"
 #include "glx/handles.h"
 #include "glx/sgix_request.h"
@@ -23,9 +24,9 @@ GlxPixmapLink* findLink(const GlxDisplayPrivate& display, XID GlxPixmapLink::*ke
 /// `create(display, id)` sends the request, and returns false if it is known to have been refused.
 template <typename Create>
 GLXPixmap linkPixmap(Display* dpy, Pixmap pixmap, Create create) {
-    const ThreadHashLock lock;
     GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
     if (!display) return None;
+    const DisplayAndHashLock lock(dpy);
     if (const GlxPixmapLink* known = findLink(*display, &GlxPixmapLink::xPixmap, pixmap)) {
         return known->glxPixmap;
     }

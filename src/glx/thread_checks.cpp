@@ -14,10 +14,13 @@ bool isCurrentElsewhere(const GlxClientContext& context) {
 
 }  // namespace
 
-bool checkOwnHashSlot(SourcePlace place) {
-    if (!isMultiThreaded()) return true;
+bool isOwnHashSlot() {
     const GlxClientContext& occupant = __glXGetCurrentMasterContext();
-    if (isDummy(occupant) || occupant.ownerThread == thr_self()) return true;
+    return !isMultiThreaded() || isDummy(occupant) || occupant.ownerThread == thr_self();
+}
+
+bool checkOwnHashSlot(SourcePlace place) {
+    if (isOwnHashSlot()) return true;
     reportHashConflict(place);
     return false;
 }

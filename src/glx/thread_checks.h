@@ -6,7 +6,10 @@
 
 namespace qor {
 
-/// False, with a diagnostic, if another thread's context fills the calling thread's hash slot.
+/// False if another thread's context fills the calling thread's hash slot.
+bool isOwnHashSlot();
+
+/// The same, with a diagnostic.
 [[nodiscard]] bool checkOwnHashSlot(SourcePlace place);
 
 /// Whether `context` stands in a hash slot other than `slot` and that of its own worker thread.

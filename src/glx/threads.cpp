@@ -11,9 +11,11 @@
 #include "direct/error_trap.h"
 #include "direct/interposer.h"
 #include "glx/context_change.h"
+#include "glx/display_close.h"
 #include "glx/display_setup.h"
 #include "glx/make_current.h"
 #include "glx/thread_id_scan.h"
+#include "threads/scoped_lock.h"
 
 namespace qor {
 namespace {
@@ -48,13 +50,15 @@ void onThreadExit(thread_t thread) {
     // the lock because worker threads, which own no context, are joined under it.
     if (!isMultiThreaded() || __glXGetCurrentMasterContext().ownerThread != thread) return;
 
-    const ContextChange change;
+    // Another thread may take this one for finished, and be closing the display.
+    const ScopedLock keepOpen(displayCloseLock);
+    Display* dpy = __glXGetCurrentMasterContext().currentDisplay;
+    const ContextChange change(dpy);
+
     // The thread may have destroyed its window first, and the server then objects to the release.
     // The program has made no call that would deserve an X error.
     std::optional<XErrorTrap> trap;
-    if (const auto* display = __glXCommonInit(__glXGetCurrentMasterContext().currentDisplay)) {
-        trap.emplace(*display);
-    }
+    if (const GlxDisplayPrivate* display = __glXCommonInit(dpy)) trap.emplace(*display);
     if (!releaseCurrentContext()) abandonCurrentContext();
 }
 

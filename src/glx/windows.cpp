@@ -8,6 +8,7 @@
 #include "context/thread_hash.h"
 #include "direct/config_search.h"
 #include "direct/glx_window_list.h"
+#include "glx/display_and_hash_lock.h"
 #include "glx/display_setup.h"
 #include "glx/handles.h"
 #include "wire/request.h"
@@ -52,9 +53,9 @@ GLXWindow glXCreateWindow(Display* dpy, GLXFBConfig config, Window win, const in
     GlxFBConfig* record = configOf(config);
     if (!record || !(record->drawableType & GLX_WINDOW_BIT)) return None;
 
-    const ThreadHashLock lock;
     GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
     if (!display) return None;
+    const DisplayAndHashLock lock(dpy);
     const XID id = allocateXid(dpy);
     sendRequest(connectionOf(*display), GlxRequest::CreateWindow,
                 {record->screen, record->fbconfigId, win, id, /*attribute pairs*/ 0});
@@ -66,9 +67,9 @@ GLXWindow glXCreateWindow(Display* dpy, GLXFBConfig config, Window win, const in
 }
 
 void glXDestroyWindow(Display* dpy, GLXWindow win) {
-    const ThreadHashLock lock;
     GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
     if (!display) return;
     sendRequest(connectionOf(*display), GlxRequest::DestroyWindow, {win});
+    const ThreadHashLock lock;
     cglxdDestroyGlxWindow(*display, win);
 }

@@ -79,6 +79,32 @@ TEST_F(Threads, ManyCanStartUpDrawAndCloseAtOnce) {
     }
 }
 
+TEST_F(Threads, SomeCanCallInsideXLockDisplayWhileOthersDoNot) {
+    glXInitThreadsQOR();
+    const XOwned<Display> second = openDisplay(headless.displayName());
+    const auto useAndLeaveCurrent = [&](Display* dpy, const Rect& place) {
+        GlWindow gl(dpy, place);
+        GLXFBConfig config = glXGetFBConfigFromVisualSGIX(dpy, gl.visual.get());
+        const Window spare = createWindow(dpy, {0, 40, 1, 1}, gl.visual.get());
+        glXDestroyWindow(dpy, glXCreateWindow(dpy, config, spare, nullptr));
+        glXCreateGLXPixmap(dpy, gl.visual.get(), XCreatePixmap(dpy, spare, 1, 1, gl.visual->depth));
+        expectToDraw(gl, kGreen);
+        glXDestroyContext(dpy, std::exchange(gl.context, nullptr));
+    };
+
+    std::list<std::jthread> threads;
+    for (int i = 0; i < 12; ++i) {
+        threads.emplace_back([&, i] {
+            const Rect place{40 * i, 0, 32, 32};
+            const bool locks = i % 2;
+            if (!locks) useAndLeaveCurrent(second.get(), place);
+            if (locks) XLockDisplay(display);
+            useAndLeaveCurrent(display, place);
+            if (locks) XUnlockDisplay(display);
+        });
+    }
+}
+
 TEST_F(Threads, WithoutTheModeOneContextPassesFromThreadToThread) {
     const GlWindow gl(display, kSmallWindow);
     inAnotherThread([&] { expectToDraw(gl, kRed); });
