@@ -3,13 +3,12 @@
 
 #include <cstdint>
 
+#include "glcore/client_state.h"
 #include "glcore/slots.h"
 
 namespace qor {
 
-struct ClientState;
 struct CompressedGeomState;
-struct CoreArrayCache;
 
 /// Where commands go: a pair of tables and the handle that their functions receive. Every client
 /// record begins with one, whose tables a core module fills in `createContext`.
@@ -71,5 +70,10 @@ struct OglContext {
     bool copyRead;    ///< The pixels being read are the source of a copy.
     int16_t chainPosition;
 };
+
+/// Records `error` in the client state behind a slot function's handle, and returns it.
+inline GLenum recordError(const OglContext* gc, GLenum error) {
+    return recordError(*gc->clientState, error);
+}
 
 }  // namespace qor

@@ -11,7 +11,7 @@ bool canSendNames(OglContext* gc, GLsizei n, const GLuint* names) {
         return false;
     }
     if (n > 0 && !names) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
+        recordError(gc, GL_INVALID_VALUE);
         return false;
     }
     return true;

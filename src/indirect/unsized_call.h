@@ -12,7 +12,7 @@ namespace qor {
 /// caller sends nothing.
 [[nodiscard]] inline bool refuseUnsizedCall(OglContext* gc, GLenum error) {
     if (recordOf(gc).server.isQor) return false;
-    recordError(*gc->clientState, error);
+    recordError(gc, error);
     return true;
 }
 

@@ -37,7 +37,7 @@ void sendLarge(GlxClientContext& context, RenderOpcode opcode, Bytes fields, Byt
 }
 
 bool refuse(OglContext* gc, GLenum error) {
-    recordError(*gc->clientState, error);
+    recordError(gc, error);
     return false;
 }
 

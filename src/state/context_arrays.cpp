@@ -7,8 +7,6 @@
 namespace qor {
 namespace {
 
-GLenum report(OglContext* gc, GLenum error) { return recordError(*gc->clientState, error); }
-
 bool isAvailable(const OglContext* gc, ArrayId id) {
     switch (kindOf(id)) {
         case ArrayId::ReplacementCode: return gc->extensionBits & kTriangleListExtension;
@@ -23,13 +21,14 @@ using EnableRule = GLenum (*)(ClientArrayState&, GLuint);
 
 GLenum changeArrayEnable(OglContext* gc, GLenum array, EnableRule change) {
     const std::optional<ArrayId> id = arrayNamed(arraysOf(gc), array);
-    return report(gc, id && isAvailable(gc, *id) ? change(arraysOf(gc), array) : GL_INVALID_ENUM);
+    return recordError(gc,
+                       id && isAvailable(gc, *id) ? change(arraysOf(gc), array) : GL_INVALID_ENUM);
 }
 
 GLenum changeAttribEnable(OglContext* gc, GLuint index, EnableRule change) {
-    if (!isAvailable(gc, ArrayId::Attrib)) return report(gc, GL_INVALID_ENUM);
-    if (index >= gc->attribEnableLimit) return report(gc, GL_INVALID_VALUE);
-    return report(gc, change(arraysOf(gc), index));
+    if (!isAvailable(gc, ArrayId::Attrib)) return recordError(gc, GL_INVALID_ENUM);
+    if (index >= gc->attribEnableLimit) return recordError(gc, GL_INVALID_VALUE);
+    return recordError(gc, change(arraysOf(gc), index));
 }
 
 /// The inverse of identifierOf(), for every array but the generic attributes.
@@ -45,23 +44,24 @@ std::optional<ArrayId> arrayIdentifiedBy(GLenum identifier) {
 
 GLenum glxcommonPointer(OglContext* gc, ArrayId kind, PointerArguments arguments) {
     if (kind == ArrayId::ReplacementCode && !isAvailable(gc, kind)) {
-        return report(gc, GL_INVALID_ENUM);
+        return recordError(gc, GL_INVALID_ENUM);
     }
-    return report(gc, __glXPointer(arraysOf(gc), kind, arguments));
+    return recordError(gc, __glXPointer(arraysOf(gc), kind, arguments));
 }
 
 GLenum glxcommonVertexAttribPointerARB(OglContext* gc, GLuint index, GLint size, GLenum type,
                                        GLboolean normalized, GLsizei stride, const void* pointer) {
-    return report(gc, __glXVertexAttribPointer(gc, arraysOf(gc), index, size, type, normalized,
-                                               stride, pointer));
+    return recordError(gc, __glXVertexAttribPointer(gc, arraysOf(gc), index, size, type, normalized,
+                                                    stride, pointer));
 }
 
 GLenum glxcommonInterleavedArrays(OglContext* gc, GLenum format, GLsizei stride,
                                   const void* pointer, GLuint buffer) {
     const InterleavedFormat* layout = findInterleavedFormat(format);
     const bool hasCodes = layout && (layout->arrays & bitOf(ArrayId::ReplacementCode));
-    if (hasCodes && !isAvailable(gc, ArrayId::ReplacementCode)) return report(gc, GL_INVALID_ENUM);
-    return report(gc, __glXInterleavedArrays(arraysOf(gc), format, stride, pointer, buffer));
+    if (hasCodes && !isAvailable(gc, ArrayId::ReplacementCode))
+        return recordError(gc, GL_INVALID_ENUM);
+    return recordError(gc, __glXInterleavedArrays(arraysOf(gc), format, stride, pointer, buffer));
 }
 
 GLenum glxcommonEnableClientState(OglContext* gc, GLenum array) {
@@ -84,7 +84,7 @@ GLenum glxcommonClientActiveTexture(OglContext* gc, GLenum texture) {
     const GLenum unit = texture - GL_TEXTURE0;
     const bool exists = (gc->extensionBits & kMultitextureExtension) &&
                         unit < std::min(gc->textureUnitCount, kMaxTextureUnits);
-    if (!exists) return report(gc, GL_INVALID_ENUM);
+    if (!exists) return recordError(gc, GL_INVALID_ENUM);
     arraysOf(gc).clientActiveTexture = unit;
     return GL_NO_ERROR;
 }

@@ -20,8 +20,9 @@ const InterleavedFormat* recognizeInterleavedFormat(const ClientArrayState& stat
         return array.size == field.size && array.type == field.type;
     };
     for (const InterleavedFormat& format : interleaved::kFormats) {
-        if (format.arrays == arrays && std::ranges::all_of(format.fields(), matches))
+        if (format.arrays == arrays && std::ranges::all_of(format.fields(), matches)) {
             return &format;
+        }
     }
     return nullptr;
 }

@@ -17,7 +17,7 @@ void cglxiClientActiveTexture(OglContext* gc, GLenum texture) {
     if (unit < kMaxTextureUnits) {
         arraysOf(gc).clientActiveTexture = unit;
     } else {
-        recordError(*gc->clientState, GL_INVALID_ENUM);
+        recordError(gc, GL_INVALID_ENUM);
     }
 }
 

@@ -29,7 +29,7 @@ constexpr RenderOpcode kUnmapBuffer = 0x4022;
 
 /// Records GL_INVALID_VALUE if so.
 bool refusesNegative(OglContext* gc, GLsizeiptrARB count) {
-    if (count < 0) recordError(*gc->clientState, GL_INVALID_VALUE);
+    if (count < 0) recordError(gc, GL_INVALID_VALUE);
     return count < 0;
 }
 
@@ -152,7 +152,7 @@ void* cglxiMapBufferARB(OglContext* gc, GLenum target, GLenum access) {
 GLboolean cglxiUnmapBufferARB(OglContext* gc, GLenum target) {
     const std::optional<GLuint> buffer = bufferBoundTo(gc, target);
     if (!buffer) {
-        recordError(*gc->clientState, GL_INVALID_ENUM);
+        recordError(gc, GL_INVALID_ENUM);
         return GL_FALSE;
     }
     const auto bufferSize = static_cast<GLuint>(parameterOf(gc, target, GL_BUFFER_SIZE));
@@ -171,9 +171,9 @@ void cglxiGetBufferPointervARB(OglContext* gc, GLenum target, GLenum pname, void
     *pointer = nullptr;
     const std::optional<GLuint> buffer = bufferBoundTo(gc, target);
     if (!buffer || pname != GL_BUFFER_MAP_POINTER) {
-        recordError(*gc->clientState, GL_INVALID_ENUM);
+        recordError(gc, GL_INVALID_ENUM);
     } else if (*buffer == 0) {
-        recordError(*gc->clientState, GL_INVALID_OPERATION);
+        recordError(gc, GL_INVALID_OPERATION);
     } else if (const MapBufferTable::Slot* mapping = mappingOf(gc, *buffer)) {
         *pointer = mapping->copy;
     }

@@ -90,7 +90,7 @@ void cglxiDrawArrays(OglContext* gc, GLenum mode, GLint first, GLsizei count) {
     const ClientArrayState& state = arraysOf(gc);
     const bool drawsAnything = count > 0 && isEnabled(state, ArrayId::Vertex);
     if (count < 0 || (drawsAnything && isAnyArrayMissing(state))) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
+        recordError(gc, GL_INVALID_VALUE);
         return;
     }
     if (!drawsAnything) return;
@@ -105,7 +105,7 @@ void cglxiDrawArrays(OglContext* gc, GLenum mode, GLint first, GLsizei count) {
 void cglxiMultiDrawArraysEXT(OglContext* gc, GLenum mode, const GLint* firsts,
                              const GLsizei* counts, GLsizei primitiveCount) {
     if (primitiveCount > 0 && (!firsts || !counts)) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
+        recordError(gc, GL_INVALID_VALUE);
         return;
     }
     for (GLsizei i = 0; i < primitiveCount; ++i) cglxiDrawArrays(gc, mode, firsts[i], counts[i]);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr RenderOpcode kArrayElementFromBuffer = 0x401F;
 
-void refuse(OglContext* gc, GLenum error) { recordError(*gc->clientState, error); }
+void refuse(OglContext* gc, GLenum error) { recordError(gc, error); }
 
 void cglxiArrayElementServerQOR(OglContext* gc, GLint element, GLint array, GLint buffer,
                                 GLint offset, GLint type, GLint size, GLint stride,

@@ -9,13 +9,11 @@ namespace qor {
 namespace {
 
 void cglxiPushClientAttrib(OglContext* gc, GLbitfield mask) {
-    ClientState& state = *gc->clientState;
-    recordError(state, glxcommonPushClientAttrib(state, mask));
+    recordError(gc, glxcommonPushClientAttrib(*gc->clientState, mask));
 }
 
 void cglxiPopClientAttrib(OglContext* gc) {
-    ClientState& state = *gc->clientState;
-    if (!glxcommonPopClientAttrib(state)) recordError(state, GL_STACK_UNDERFLOW);
+    if (!glxcommonPopClientAttrib(*gc->clientState)) recordError(gc, GL_STACK_UNDERFLOW);
 }
 
 }  // namespace

@@ -35,11 +35,11 @@ void sendMap(OglContext* gc, RenderOpcode opcode, GLenum target, std::optional<A
     const GLint k = pvglEvalComputeK(target);
     const Axis u = rows.value_or(Axis{k, 1});
     if (k == 0) {
-        recordError(*gc->clientState, GL_INVALID_ENUM);
+        recordError(gc, GL_INVALID_ENUM);
         return;
     }
     if (u.stride < k || v.stride < k || u.order < 1 || v.order < 1 || !points) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
+        recordError(gc, GL_INVALID_VALUE);
         return;
     }
     const bool isSurfaceTarget = target >= GL_MAP2_COLOR_4;

@@ -48,7 +48,7 @@ void decompress(OglContext* gc, const Geometry& geometry) {
     // A decompressor draws through the tables of its handle.
     gc->procTable = &__glIndirectTable;
     gc->primTable = &__glIndirectPrimTable;
-    recordError(*gc->clientState, glxcommonDecompressGeom(gc, geometry.format, geometry.data));
+    recordError(gc, glxcommonDecompressGeom(gc, geometry.format, geometry.data));
 }
 
 /// `sendAsBlock` sends the older form, which is the geometry behind its header.
@@ -66,7 +66,7 @@ void draw(OglContext* gc, const Geometry& geometry, const auto& sendAsBlock) {
 void cglxiCompressedGeometryQOR(OglContext* gc, GLenum format, GLuint value0, GLuint value1,
                                 GLuint value2, GLint size, const void* data) {
     if (size < 0 || (size > 0 && !data)) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
+        recordError(gc, GL_INVALID_VALUE);
         return;
     }
     draw(gc, {format, {value0, value1, value2}, bytesAt(data, size)}, [&] {
@@ -83,7 +83,7 @@ void cglxiCompressedGeometryQOR(OglContext* gc, GLenum format, GLuint value0, GL
 
 void cglxiDrawCompressedGeomQOR(OglContext* gc, GLint size, const void* block) {
     if (!block || size < static_cast<GLint>(sizeof(BlockHeader))) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
+        recordError(gc, GL_INVALID_VALUE);
         return;
     }
     const auto header = load<BlockHeader>(block);
@@ -101,10 +101,10 @@ void cglxiDrawCompressedGeomQOR(OglContext* gc, GLint size, const void* block) {
 void cglxiCompressedGeometryAttributesQOR(OglContext* gc, GLint first, GLint count,
                                           const GLfloat* values) {
     if (!geometryProtocolOf(gc).serverGeomAttributes) {
-        recordError(*gc->clientState, glxcommonSetCompressedGeomAttributes(*gc->compressedGeomState,
-                                                                           first, count, values));
+        recordError(gc, glxcommonSetCompressedGeomAttributes(*gc->compressedGeomState, first, count,
+                                                             values));
     } else if (count < 0) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
+        recordError(gc, GL_INVALID_VALUE);
     } else {
         const std::size_t size = count * sizeof(GLfloat);
         sendVariableCommand(gc, kAttributesOpcode,

@@ -21,7 +21,7 @@ void cglxiCallLists(OglContext* gc, GLsizei n, GLenum type, const void* lists) {
 template <RenderOpcode Opcode, typename T>
 void cglxiPixelMap(OglContext* gc, GLenum map, GLsizei mapsize, const T* values) {
     if (mapsize < 0) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
+        recordError(gc, GL_INVALID_VALUE);
         return;
     }
     sendVariableCommand(gc, Opcode, commandFields(map, mapsize),
@@ -32,7 +32,7 @@ template <RenderOpcode Opcode>
 void cglxiPrioritizeTextures(OglContext* gc, GLsizei n, const GLuint* textures,
                              const GLfloat* priorities) {
     if (n < 0 || (n > 0 && (!textures || !priorities))) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
+        recordError(gc, GL_INVALID_VALUE);
         return;
     }
     const auto copyBoth = [&](std::byte* to) {

@@ -94,7 +94,7 @@ void cglxiSeparableFilter2D(OglContext* gc, GLenum target, GLenum internalformat
                             const void* column) {
     if (!serverAccepts(gc, {width, height, format, type})) return;
     if (!takesSeparableFilters(gc)) {
-        recordError(*gc->clientState, GL_INVALID_OPERATION);
+        recordError(gc, GL_INVALID_OPERATION);
         return;
     }
     const ImageShape rowShape{width, kOneRow, format, type};
@@ -102,7 +102,7 @@ void cglxiSeparableFilter2D(OglContext* gc, GLenum target, GLenum internalformat
     const std::size_t rowSize = padded(pvglImageSize(rowShape).value());
     const std::size_t columnSize = padded(pvglImageSize(columnShape).value());
     if ((rowSize > 0 && !row) || (columnSize > 0 && !column)) {
-        recordError(*gc->clientState, GL_INVALID_VALUE);
+        recordError(gc, GL_INVALID_VALUE);
         return;
     }
     const auto packBoth = [&](std::byte* to) {

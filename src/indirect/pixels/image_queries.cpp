@@ -30,7 +30,7 @@ void readRectangle(OglContext* gc, SingleOpcode opcode, GLint x, GLint y, const 
     // Servers compute the length of their reply in an int.
     if (__builtin_mul_overflow(area.width, valuesPerPixel, &values.width) ||
         !ImageLayout(values, kReplyModes).extent().roundedUp(kWordSize).atMost(INT32_MAX)) {
-        recordError(*gc->clientState, GL_OUT_OF_MEMORY);
+        recordError(gc, GL_OUT_OF_MEMORY);
         return;
     }
     SingleRequest request(gc, opcode,
@@ -84,8 +84,7 @@ void cglxiGetTexImage(OglContext* gc, GLenum target, GLint level, GLenum format,
 
 /// Stores the first `size` bytes of a reply's data as they are, or nothing if it has fewer.
 void receiveBytes(Reply& reply, void* destination, std::size_t size) {
-    if (size <= reply.remaining())
-        static_cast<void>(reply.read(writableBytesAt(destination, size)));
+    static_cast<void>(reply.read(writableBytesAt(destination, size)));
 }
 
 template <uint8_t Opcode>

@@ -57,7 +57,7 @@ void receiveImage(OglContext* gc, Reply& reply, const ImageShape& shape,
     }
     const HeapPtr<std::byte[]> block = allocateBytes(size);
     if (!block) {
-        recordError(*gc->clientState, GL_OUT_OF_MEMORY);
+        recordError(gc, GL_OUT_OF_MEMORY);
     } else if (reply.read(WritableBytes(block.get(), size))) {
         pvglEmptyImage(modes, shape, Bytes(block.get(), size), pixels);
     }

@@ -48,7 +48,7 @@ bool isClientGeometryPname(OglContext* gc, GLenum pname) {
 template <typename T>
 void getGeometryValues(OglContext* gc, GLenum pname, T* values) {
     if (!clientKnows(recordOf(gc).geometryProtocol, pname)) {
-        recordError(*gc->clientState, GL_INVALID_ENUM);
+        recordError(gc, GL_INVALID_ENUM);
     } else if (pname == GL_COMPRESSED_GEOM_FORMATS_QORX) {
         glxcommonCompressedGeometryFormats(values);
     } else if (pname == GL_COMPRESSED_GEOM_ATTRIBUTES_QORX) {
@@ -65,7 +65,7 @@ template void getGeometryValues(OglContext*, GLenum, GLdouble*);
 
 GLboolean isGeometryFeatureEnabled(OglContext* gc, GLenum pname) {
     if (pname != kFeaturePname || !clientKnows(recordOf(gc).geometryProtocol, pname)) {
-        recordError(*gc->clientState, GL_INVALID_ENUM);
+        recordError(gc, GL_INVALID_ENUM);
     }
     return GL_FALSE;
 }

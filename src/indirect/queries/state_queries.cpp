@@ -98,7 +98,7 @@ void cglxiGetPointerv(OglContext* gc, GLenum pname, void** result) {
     if (const auto pointer = clientPointer(gc, pname)) {
         *result = const_cast<void*>(*pointer);
     } else {
-        recordError(*gc->clientState, GL_INVALID_ENUM);
+        recordError(gc, GL_INVALID_ENUM);
     }
 }
 

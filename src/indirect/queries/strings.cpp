@@ -30,7 +30,7 @@ char** cacheSlotOf(StringCache& cache, GLenum name) {
 /// Room for `length` characters, and a terminator behind them.
 String allocateString(OglContext* gc, std::size_t length) {
     String string = allocateArray<char>(length + 1);
-    if (!string) recordError(*gc->clientState, GL_OUT_OF_MEMORY);
+    if (!string) recordError(gc, GL_OUT_OF_MEMORY);
     return string;
 }
 
@@ -93,7 +93,7 @@ const GLubyte* cglxiGetString(OglContext* gc, GLenum name) {
     if (!context.currentDisplay) return nullptr;
     char** cached = cacheSlotOf(context.strings, name);
     if (!cached) {
-        recordError(*gc->clientState, GL_INVALID_ENUM);
+        recordError(gc, GL_INVALID_ENUM);
         return nullptr;
     }
     if (!*cached) *cached = glxcGetString(gc, name).release();
