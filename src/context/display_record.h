@@ -16,6 +16,7 @@ inline constexpr int kMaxPhysicalScreens = 16;
 struct GlxWindow {
     GlxWindow* next;
     bool destroyedWhileCurrent;
+    XID applicationId;  ///< The same in the records of all physical screens.
     XID glxWindow;
     Window xWindow;
     int screen;

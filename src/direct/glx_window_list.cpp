@@ -11,8 +11,8 @@ namespace {
 void freeDestroyedWindows(GlxDisplayPrivate& display) {
     const GlxClientContext& current = __glXGetCurrentMasterContext();
     for (GlxWindow& window : LinkedList(display.glxWindowList)) {
-        if (window.destroyedWhileCurrent && window.glxWindow != current.drawXid &&
-            window.glxWindow != current.readXid) {
+        if (window.destroyedWhileCurrent && window.applicationId != current.drawXid &&
+            window.applicationId != current.readXid) {
             removeFromList(display.glxWindowList, window);
             std::free(&window);
         }
@@ -36,9 +36,9 @@ XID xDrawableOf(GlxDisplayPrivate& display, XID drawable) {
 }
 
 void cglxdDestroyGlxWindow(GlxDisplayPrivate& display, XID glxWindow) {
-    GlxWindow* window = cglxdFindGlxWindow(display, glxWindow);
-    if (!window) return;
-    window->destroyedWhileCurrent = true;
+    for (GlxWindow& window : LinkedList(display.glxWindowList)) {
+        if (window.applicationId == glxWindow) window.destroyedWhileCurrent = true;
+    }
     freeDestroyedWindows(display);
 }
 

@@ -12,7 +12,8 @@ GlxWindow* cglxdFindGlxWindow(GlxDisplayPrivate& display, XID glxWindow);
 /// The X window behind `drawable` if that is a GLX window, and otherwise `drawable` itself.
 XID xDrawableOf(GlxDisplayPrivate& display, XID drawable);
 
-/// Forgets a GLX window. While it is current in the calling thread its record is only marked.
+/// Forgets a GLX window, on every physical screen. While it is current in the calling thread its
+/// records are only marked.
 void cglxdDestroyGlxWindow(GlxDisplayPrivate& display, XID glxWindow);
 
 }  // namespace qor

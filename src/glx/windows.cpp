@@ -19,9 +19,11 @@ using namespace qor;
 namespace {
 
 /// Without memory the window goes unrecorded, and still serves indirect contexts.
-void addRecord(GlxDisplayPrivate& display, XID glxWindow, Window xWindow, GlxFBConfig& config) {
+void addRecord(GlxDisplayPrivate& display, XID applicationId, XID glxWindow, Window xWindow,
+               GlxFBConfig& config) {
     HeapPtr<GlxWindow> record = allocateCopy(GlxWindow{
         .next = display.glxWindowList,
+        .applicationId = applicationId,
         .glxWindow = glxWindow,
         .xWindow = xWindow,
         .screen = config.screen,
@@ -42,7 +44,8 @@ bool addFurtherScreens(GlxDisplayPrivate& display, XID glxWindow, Window xWindow
         __glXPanomaraiXFindFBConfig(display, fbconfigId);
     if (!glxWindows || glxWindows->count > display.screenCount || !configs) return false;
     for (int screen = 1; screen < glxWindows->count; ++screen) {
-        addRecord(display, glxWindows->ids[screen], xWindows->ids[screen], *(*configs)[screen]);
+        addRecord(display, glxWindow, glxWindows->ids[screen], xWindows->ids[screen],
+                  *(*configs)[screen]);
     }
     return true;
 }
@@ -59,7 +62,7 @@ GLXWindow glXCreateWindow(Display* dpy, GLXFBConfig config, Window win, const in
     const XID id = allocateXid(dpy);
     sendRequest(connectionOf(*display), GlxRequest::CreateWindow,
                 {record->screen, record->fbconfigId, win, id, /*attribute pairs*/ 0});
-    addRecord(*display, id, win, *record);
+    addRecord(*display, id, id, win, *record);
     if (display->multiScreenActive && !addFurtherScreens(*display, id, win, record->fbconfigId)) {
         return None;
     }

@@ -86,6 +86,17 @@ TEST_P(Memory, StaysFlatOverAThousandContexts) {
     });
 }
 
+TEST_P(Memory, StaysFlatOverManyGlxWindows) {
+    GLXFBConfig config = glXGetFBConfigFromVisualSGIX(display, gl->visual.get());
+    const Window window = createWindow(display, kPlace, gl->visual.get());
+    expectFlatOver(10, [&] {
+        const GLXWindow glxWindow = glXCreateWindow(display, config, window, nullptr);
+        ASSERT_TRUE(glXMakeCurrent(display, glxWindow, gl->context));
+        gl->makeCurrent();
+        glXDestroyWindow(display, glxWindow);
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(, Memory, testing::ValuesIn(kContextKinds), nameOf);
 
 using ContextSize = Memory;
