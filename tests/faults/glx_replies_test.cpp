@@ -177,15 +177,14 @@ TEST_F(GlxReplies, DirectContexts) {
 
 TEST_F(GlxReplies, DrawablesOfAWall) {
     stageWithContext({.screens = 8});  // More than the reply's header has room for.
-    const auto useNewWindow = [this](Memory) {
-        const Window window = createWindow(display, kPlace, gl->visual.get());
+    const Window window = createWindow(display, kPlace, gl->visual.get());
+    const auto useGlxWindow = [=, this](Memory) {
         const GLXWindow glxWindow = glXCreateWindow(display, config(), window, nullptr);
         const bool bound = glxWindow && visit(glxWindow);
         glXDestroyWindow(display, glxWindow);
-        XDestroyWindow(display, window);
         return bound;
     };
-    run({{vendorCode(glx::kScreenDrawables), kStandInsOwn, 0, useNewWindow}});
+    run({{vendorCode(glx::kScreenDrawables), kStandInsOwn, 0, useGlxWindow}});
 }
 
 }  // namespace
