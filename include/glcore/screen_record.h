@@ -80,6 +80,7 @@ struct CoreOperations {
     /// which is empty, to spare glIsList a round trip.
     void (*exportListNames)(OglContext* gc, XiIdRange** registry);
     /// Writes the part of the rectangle that this screen shows, and leaves the rest alone.
+    /// With `forCopy` the pixels will be uploaded again, and pixel transfer belongs to the upload.
     void (*readScreenPixels)(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height,
                              GLenum format, GLenum type, void* pixels, bool forCopy);
 

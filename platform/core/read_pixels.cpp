@@ -2,33 +2,49 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "core/screen_context.h"
 
 namespace qor::core {
 namespace {
 
-/// A copy transforms its pixels once, and that happens when they are drawn.
+struct TransferMode {
+    GLenum name;
+    GLfloat value;
+};
+
+constexpr TransferMode kNeutralModes[] = {
+    {GL_RED_SCALE, 1},   {GL_GREEN_SCALE, 1}, {GL_BLUE_SCALE, 1},  {GL_ALPHA_SCALE, 1},
+    {GL_DEPTH_SCALE, 1}, {GL_RED_BIAS, 0},    {GL_GREEN_BIAS, 0},  {GL_BLUE_BIAS, 0},
+    {GL_ALPHA_BIAS, 0},  {GL_DEPTH_BIAS, 0},  {GL_INDEX_SHIFT, 0}, {GL_INDEX_OFFSET, 0},
+    {GL_MAP_COLOR, 0},   {GL_MAP_STENCIL, 0},
+};
+
+/// A copy transforms its pixels once, and that happens when they are uploaded. The attribute stack
+/// would not do for this: it may be full.
 class [[nodiscard]] PixelTransferOff {
 public:
     explicit PixelTransferOff(ScreenContext& screen) : screen_(screen) {
-        screen.call<&ProcTable::PushAttrib>(GL_PIXEL_MODE_BIT);
-        for (const GLenum scale :
-             {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE, GL_DEPTH_SCALE}) {
-            screen.call<&ProcTable::PixelTransferi>(scale, 1);
-        }
-        for (const GLenum other :
-             {GL_RED_BIAS, GL_GREEN_BIAS, GL_BLUE_BIAS, GL_ALPHA_BIAS, GL_DEPTH_BIAS,
-              GL_INDEX_SHIFT, GL_INDEX_OFFSET, GL_MAP_COLOR, GL_MAP_STENCIL}) {
-            screen.call<&ProcTable::PixelTransferi>(other, 0);
+        for (const auto [name, neutral] : kNeutralModes) {
+            GLfloat value = neutral;
+            screen.call<&ProcTable::GetFloatv>(name, &value);
+            if (value == neutral) continue;
+            changed_.push_back({name, value});
+            screen.call<&ProcTable::PixelTransferf>(name, neutral);
         }
     }
-    ~PixelTransferOff() { screen_.call<&ProcTable::PopAttrib>(); }
+    ~PixelTransferOff() {
+        for (const auto [name, value] : changed_) {
+            screen_.call<&ProcTable::PixelTransferf>(name, value);
+        }
+    }
     PixelTransferOff(const PixelTransferOff&) = delete;
     PixelTransferOff& operator=(const PixelTransferOff&) = delete;
 
 private:
     ScreenContext& screen_;
+    std::vector<TransferMode> changed_;
 };
 
 }  // namespace

@@ -98,8 +98,10 @@ bool copyAs(GLenum format, GlxClientContext& head, Source source, Leading... lea
 
     const GlxContextHeader& screens = *head.route;
     const DefaultPixelStore defaults(screens, primaryState);
+    head.xineramaGlobal->copyInProgress = true;
     callSlot<&ProcTable::ReadPixels>(screens, source.x, source.y, source.width, source.height,
                                      format, GL_UNSIGNED_BYTE, pixels.get());
+    head.xineramaGlobal->copyInProgress = false;
     callSlot<Upload>(screens, leading..., format, GL_UNSIGNED_BYTE, pixels.get());
     return true;
 }
@@ -126,11 +128,7 @@ bool CopyPixels(GlxClientContext& head, GLint x, GLint y, GLsizei width, GLsizei
                 GLenum type) {
     const GLenum format = formatOf(head, type);
     if (format == GL_NONE) return false;
-    head.xineramaGlobal->copyInProgress = true;
-    const bool done =
-        copyAs<&ProcTable::DrawPixels>(format, head, {x, y, width, height}, width, height);
-    head.xineramaGlobal->copyInProgress = false;
-    return done;
+    return copyAs<&ProcTable::DrawPixels>(format, head, {x, y, width, height}, width, height);
 }
 
 bool CopyTexImage1D(GlxClientContext& head, GLenum target, GLint level, GLenum internalformat,

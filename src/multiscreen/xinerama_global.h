@@ -16,7 +16,7 @@ struct XineramaGlobal {
     // The outcome of the last render-mode switch. A new context counts as coming from every screen.
     uint32_t visibleScreenMask = 0xFFFFFFFF;
     uint32_t visibleScreenCount = 0x0FFFFFFF;
-    /// A render-mode switch came at a moment when the primary could not change, and is waiting.
+    /// A render-mode switch came at a moment when it could not be made, and is waiting.
     bool switchPending = false;
     GlxContextHeader waitingRoute{};  ///< The route meanwhile, of a context on a single screen.
 
@@ -35,7 +35,7 @@ struct XineramaGlobal {
     GLenum listMode = 0;
     GLuint listName = 0;
 
-    /// The pixels being read are the source of a glCopyPixels.
+    /// The pixels being read are the source of a copy, and so are to skip pixel transfer.
     bool copyInProgress = false;
 
     /// Another context uses the same list and texture names. Set by the thread that creates it.

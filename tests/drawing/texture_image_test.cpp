@@ -175,5 +175,22 @@ TEST_F(TextureImageTest, CopiesTakeTheWholeWidthOfTheWindow) {
     volume.expectHolds(rowsOfBand({0, 1, 1, 2}), {});
 }
 
+TEST_F(TextureImageTest, ACopyPassesPixelTransferOnceEvenWithAFullAttributeStack) {
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    GLint room = 0;
+    glGetIntegerv(GL_MAX_ATTRIB_STACK_DEPTH, &room);
+    for (; room > 0; --room) glPushAttrib(GL_PIXEL_MODE_BIT);
+
+    constexpr GLfloat kScale = 0.2F;
+    const Texture line{GL_TEXTURE_1D, {kSize, 1}};
+    for (const GLenum scale : {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE}) {
+        glPixelTransferf(scale, kScale);
+    }
+    glCopyTexImage1D(line.target, 0, GL_RGB8, 0, 0, kSize, 0);
+    glPopAttrib();
+    line.expectHolds(Memory(bytesOf(line.size), kScale * UINT8_MAX), {});
+}
+
 }  // namespace
 }  // namespace qor::test

@@ -79,9 +79,8 @@ TEST_F(ReadBack, ReadsFromEveryScreenBeforeItUploadsToAny) {
         const std::vector<Call> calls = takeCallsButQueries();
         const Value pixels = calls.at(0).args.at(kPixelsArgument);
         const auto readBy = [&](int context) {
-            return isCall("readScreenPixels",
-                          {context, kX, kY, kWidth, copy.rows, copy.format, GL_UNSIGNED_BYTE,
-                           pixels, copy.name == "CopyPixels"});
+            return isCall("readScreenPixels", {context, kX, kY, kWidth, copy.rows, copy.format,
+                                               GL_UNSIGNED_BYTE, pixels, /*forCopy=*/true});
         };
         std::vector<Value> args = copy.uploadArgs;
         args.insert(args.end(), {copy.format, GL_UNSIGNED_BYTE, pixels});
