@@ -3,15 +3,19 @@
 
 #include "context/process_settings.h"
 #include "glx/display_and_hash_lock.h"
+#include "multiscreen/render_mode_switch.h"
 
 namespace qor {
 
 /// No configuration notice switches render modes while it lives. Afterwards one may, in a
-/// single-threaded program.
+/// single-threaded program, even one that came meanwhile.
 class [[nodiscard]] NoRenderModeSwitch {
 public:
     NoRenderModeSwitch() { xiRenderModeSwitch = false; }
-    ~NoRenderModeSwitch() { xiRenderModeSwitch = !isMultiThreaded(); }
+    ~NoRenderModeSwitch() {
+        xiRenderModeSwitch = !isMultiThreaded();
+        catchUpOnMoves();
+    }
     NoRenderModeSwitch(const NoRenderModeSwitch&) = delete;
     NoRenderModeSwitch& operator=(const NoRenderModeSwitch&) = delete;
 };

@@ -176,17 +176,30 @@ void followDrawable(GlxClientContext& head, ScreenTest visible) {
     }
 }
 
+/// The calling thread's context, if this is the thread in which it follows its window.
+GlxClientContext* followingContext() {
+    GlxClientContext& current = __glXGetCurrentMasterContext();
+    return isChain(current) && current.appThread == thr_self() ? &current : nullptr;
+}
+
 }  // namespace
 
 void xiResetXineramaRenderMode(GlxClientContext& head) { followDrawable(head, showsDrawable); }
 
 void xiResetXineramaGLPRenderMode(GlxClientContext& head) { followDrawable(head, isEnabled); }
 
+void catchUpOnMoves() {
+    if (GlxClientContext* head = followingContext()) resumePendingSwitch(*head);
+}
+
 Bool __glXineramaConfigNotifyFunc(Display*, XEvent*, xEvent*) {
     xEventInterceptable = true;
-    GlxClientContext& current = __glXGetCurrentMasterContext();
-    if (xiRenderModeSwitch && isChain(current) && current.appThread == thr_self()) {
-        xiResetXineramaRenderMode(current);
+    GlxClientContext* head = followingContext();
+    if (!head) return False;
+    if (xiRenderModeSwitch) {
+        xiResetXineramaRenderMode(*head);
+    } else {
+        head->xineramaGlobal->switchPending = true;
     }
     return False;
 }

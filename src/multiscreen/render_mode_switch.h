@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
+#include "context/process_settings.h"
 #include "multiscreen/xinerama_global.h"
 
 namespace qor {
@@ -25,10 +26,14 @@ void xiResetXineramaGLPRenderMode(GlxClientContext& head);
 /// For the commands that end a display list or a primitive.
 inline void resumePendingSwitch(GlxClientContext& head) {
     const XineramaGlobal& shared = *head.xineramaGlobal;
-    if (shared.switchPending && shared.listMode == 0) [[unlikely]] {
+    if (shared.switchPending && shared.listMode == 0 && xiRenderModeSwitch) [[unlikely]] {
         xiResetXineramaRenderMode(head);
     }
 }
+
+/// For whoever sets `xiRenderModeSwitch` again: the server does not repeat a notice that came while
+/// it was clear.
+void catchUpOnMoves();
 
 /// Xlib's wire-to-event handler for the event that says that a window has moved or changed its
 /// size. The application never sees the event.

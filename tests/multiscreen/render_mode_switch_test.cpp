@@ -115,6 +115,18 @@ TEST_F(RenderModeSwitch, MakeCurrentCatchesUpOnMoves) {
     EXPECT_EQ(screensThatDraw(), (Screens{2, 3}));
 }
 
+TEST_F(RenderModeSwitch, ANoticeDuringAContextCreationTakesEffectAfterIt) {
+    moveWindowTo(0, 0);
+    tracing::onCall("createContext", [&](Call&) {
+        moveWindowTo(2, 3);
+        EXPECT_EQ(screensThatDraw(), Screens{0});
+    });
+    GLXContext other = glXCreateContext(display, gl->visual.get(), nullptr, True);
+    tracing::clearHooks();
+    EXPECT_EQ(screensThatDraw(), (Screens{2, 3}));
+    glXDestroyContext(display, other);
+}
+
 TEST_F(RenderModeSwitch, InAMultiThreadedProgramConcernsTheOwningThreadAlone) {
     glXInitThreadsQOR();
     std::jthread([&] { moveWindowTo(1, 1); }).join();
