@@ -66,6 +66,10 @@ constexpr CreationForm kFromVisual = {{kSourceName, 300}, sendCreateContext};
 constexpr CreationForm kFromConfig = {{kSourceName, 622}, sendCreateNewContext};
 constexpr CreationForm kFromSgixConfig = {{kSourceName, 950}, sendCreateContextSgix};
 
+ContextRecipe recipeFor(GLXFBConfig config, int renderType, Bool direct) {
+    return {.config = configOf(config), .renderType = renderType, .direct = direct != False};
+}
+
 bool mayRenderDirectly(Display* dpy, const ContextRecipe& recipe) {
     return recipe.direct && !std::getenv("QOR_OGL_FORCE_INDIRECT") &&
            (!recipe.share || recipe.share->isDirect) && IsLocalDisplay(dpy);
@@ -133,18 +137,12 @@ GLXContext __glXCreateContext(Display* dpy, XVisualInfo* vis, GLXContext shareLi
 
 GLXContext __glXCreateNewContext(Display* dpy, GLXFBConfig config, int renderType,
                                  GLXContext shareList, Bool direct) {
-    return createContext(
-        dpy, kFromConfig,
-        {.config = configOf(config), .renderType = renderType, .direct = direct != False},
-        shareList);
+    return createContext(dpy, kFromConfig, recipeFor(config, renderType, direct), shareList);
 }
 
 GLXContext __glXCreateContextWithConfigSGIX(Display* dpy, GLXFBConfigSGIX config, int renderType,
                                             GLXContext shareList, Bool direct) {
-    return createContext(
-        dpy, kFromSgixConfig,
-        {.config = configOf(config), .renderType = renderType, .direct = direct != False},
-        shareList);
+    return createContext(dpy, kFromSgixConfig, recipeFor(config, renderType, direct), shareList);
 }
 
 }  // namespace qor

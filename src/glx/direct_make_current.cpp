@@ -36,8 +36,9 @@ bool hasLostADrawable(const GlxClientContext& context) {
 
 bool bind(GlxDisplayPrivate& display, GlxClientContext& context, GlxClientContext& previous,
           const Binding& binding) {
-    if (isChain(context))
+    if (isChain(context)) {
         return bindScreens(display, binding.draw, binding.read, context, previous);
+    }
     const unsigned slot = callersHashSlot();
     cglxdFreeZombieGlxDrawables(previous, slot);
     return cglxdMakeGlxDrawCurrent(display, binding.draw, binding.read, context, previous, slot);

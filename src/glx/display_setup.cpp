@@ -33,6 +33,13 @@ constinit ExtensionEntries __glXExtensionInfo(GLX_EXTENSION_NAME, kGlxEventCount
                                               {.close_display = __glXCloseDisplay,
                                                .error_string = __glXErrorString});
 
+/// Null, with Xlib's usual complaint, if the server has no GLX.
+const XExtCodes* __glXFindDisplay(Display* dpy) {
+    const XExtCodes* codes = __glXExtensionInfo.codesOn(dpy);
+    if (!codes) XMissingExtension(dpy, GLX_EXTENSION_NAME);
+    return codes;
+}
+
 XExtData** extensionDataOf(Display* dpy) { return XEHeadOfExtensionList({.display = dpy}); }
 
 GlxDisplayPrivate* recordIn(const XExtData* data) {
@@ -111,11 +118,8 @@ GlxDisplayPrivate* __glXCommonInit(Display* dpy) {
     if (!dpy || !startLibrary()) return nullptr;
 
     const ExclusiveDisplay exclusive(dpy);
-    const XExtCodes* codes = __glXExtensionInfo.codesOn(dpy);
-    if (!codes) {
-        XMissingExtension(dpy, GLX_EXTENSION_NAME);
-        return nullptr;
-    }
+    const XExtCodes* codes = __glXFindDisplay(dpy);
+    if (!codes) return nullptr;
     GlxDisplayPrivate* display = findRecord(dpy, *codes);
     return display ? display : buildRecord(dpy, *codes);
 }

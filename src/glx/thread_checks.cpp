@@ -28,8 +28,9 @@ bool checkOwnHashSlot(SourcePlace place) {
 bool cglxMTGcIsCurrent(const GlxClientContext& context, unsigned slot) {
     const unsigned workerSlot = hashSlotOf(context.workerThreadId);
     for (unsigned other = 0; other < __glXMaxThreadNum; ++other) {
-        if (other != slot && other != workerSlot && __glXThreadArray[other] == &context)
+        if (other != slot && other != workerSlot && __glXThreadArray[other] == &context) {
             return true;
+        }
     }
     return false;
 }

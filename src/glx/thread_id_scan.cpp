@@ -28,8 +28,9 @@ std::optional<int> findLoadAfterCall(std::span<const uint32_t> code) {
     for (std::size_t position = 0; position < kCallSearchLength; ++position) {
         if ((code[position] & kCallMask) == kCall) {
             position += 2;  // past the delay slot
-            if ((code[position] & kLoadMask) == kLoadFromResult)
+            if ((code[position] & kLoadMask) == kLoadFromResult) {
                 return code[position] & kOffsetMask;
+            }
         }
         if (code[position] == kReturn) break;
     }
