@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "core/screen_context.h"
@@ -28,15 +29,15 @@ public:
     explicit PixelTransferOff(ScreenContext& screen) : screen_(screen) {
         for (const auto [name, neutral] : kNeutralModes) {
             GLfloat value = neutral;
-            screen.call<&ProcTable::GetFloatv>(name, &value);
+            relay<&ProcTable::GetFloatv, Audience::Self>(&screen, name, &value);
             if (value == neutral) continue;
             changed_.push_back({name, value});
-            screen.call<&ProcTable::PixelTransferf>(name, neutral);
+            relay<&ProcTable::PixelTransferf, Audience::Self>(&screen, name, neutral);
         }
     }
     ~PixelTransferOff() {
         for (const auto [name, value] : changed_) {
-            screen_.call<&ProcTable::PixelTransferf>(name, value);
+            relay<&ProcTable::PixelTransferf, Audience::Self>(&screen_, name, value);
         }
     }
     PixelTransferOff(const PixelTransferOff&) = delete;
@@ -61,7 +62,8 @@ void readScreenPixels(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei h
     // meet inside a byte, and when there is only an error to report.
     if (screen.listMode == GL_COMPILE || type == GL_BITMAP || width <= 0) {
         if (!isPrimary(screen)) return;
-        return screen.call<&ProcTable::ReadPixels>(x, y, width, height, format, type, pixels);
+        return relay<&ProcTable::ReadPixels, Audience::Self>(gc, x, y, width, height, format, type,
+                                                             pixels);
     }
 
     const Span share = canvas->share(screen.reach);
@@ -72,9 +74,9 @@ void readScreenPixels(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei h
     const PixelStoreMode applicationModes = modes;
     if (modes.rowLength == 0) modes.rowLength = width;
     modes.skipPixels = static_cast<GLint>(std::min<long>(modes.skipPixels + left - x, INT_MAX));
-    screen.call<&ProcTable::ReadPixels>(static_cast<GLint>(left), y,
-                                        static_cast<GLsizei>(right - left), height, format, type,
-                                        pixels);
+    relay<&ProcTable::ReadPixels, Audience::Self>(gc, static_cast<GLint>(left), y,
+                                                  static_cast<GLsizei>(right - left), height,
+                                                  format, type, pixels);
     modes = applicationModes;
 }
 

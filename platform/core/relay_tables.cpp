@@ -11,60 +11,25 @@
 namespace qor::core {
 namespace {
 
+using enum Audience;
+
 constinit std::atomic<PostHook> postFlushHook = nullptr;
 constinit std::atomic<PostHook> postFinishHook = nullptr;
 
-// Where several contexts get a command, the screen's own comes last, so that its results stand.
-
-/// Queries, and the client attribute stack. Whoever else gets the screen's commands uses its client
-/// state too, and every other change of that state can be repeated without harm.
-template <auto Slot, typename... Args>
-ResultOf<Slot> relayAlone(OglContext* gc, Args... args) {
-    return screenContextOf(gc).call<Slot>(args...);
-}
-
-/// What takes effect at once, even while a list is compiled.
-template <auto Slot, typename... Args>
-ResultOf<Slot> relayUnlisted(OglContext* gc, Args... args) {
-    ScreenContext& screen = screenContextOf(gc);
-    if (!screen.activeFlag) return ResultOf<Slot>();
-    for (ServerContext* other : screen.dormant) other->call<Slot>(*gc->clientState, args...);
-    return screen.call<Slot>(args...);
-}
-
-/// Drawing and server state.
-template <auto Slot, typename... Args>
-ResultOf<Slot> relay(OglContext* gc, Args... args) {
-    ScreenContext& screen = screenContextOf(gc);
-    screen.drewSinceShown = true;
-    for (ServerContext* other : screen.compilers) other->call<Slot>(*gc->clientState, args...);
-    return relayUnlisted<Slot>(gc, args...);
-}
-
-/// What the library tells the primary alone, since it takes the names to be shared. It does so only
-/// when the other screens have caught up.
-template <auto Slot, typename... Args>
-ResultOf<Slot> relayToChain(OglContext* gc, Args... args) {
-    for (ScreenContext* other : chainOf(screenContextOf(gc))) {
-        if (other != gc) other->renderer->call<Slot>(*gc->clientState, args...);
-    }
-    return relayAlone<Slot>(gc, args...);
-}
-
 void begin(OglContext* gc, GLuint primitiveIndex) {
     gc->inBeginEnd = screenContextOf(gc).listMode != GL_COMPILE;
-    relay<&ProcTable::BeginPoints>(gc, primitiveIndex);
+    relay<&ProcTable::BeginPoints, WithCompilers>(gc, primitiveIndex);
 }
 
 void end(OglContext* gc) {
     gc->inBeginEnd = false;
-    relay<&ProcTable::End>(gc);
+    relay<&ProcTable::End, WithCompilers>(gc);
 }
 
 /// This is how a program reacts to a new size.
 void viewport(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height) {
     if (!gc->inBeginEnd) followTargets(screenContextOf(gc));
-    relay<&ProcTable::Viewport>(gc, x, y, width, height);
+    relay<&ProcTable::Viewport, WithCompilers>(gc, x, y, width, height);
 }
 
 /// The call may be going into a list, so it is not known when, or on which screens, it will count.
@@ -72,11 +37,11 @@ void drawBuffer(OglContext* gc, GLenum mode) {
     if (mode != GL_BACK && mode != GL_BACK_LEFT && mode != GL_NONE) {
         for (ScreenContext* screen : chainOf(screenContextOf(gc))) screen->mayDrawToFront = true;
     }
-    relay<&ProcTable::DrawBuffer>(gc, mode);
+    relay<&ProcTable::DrawBuffer, WithCompilers>(gc, mode);
 }
 
 GLint renderMode(OglContext* gc, GLenum mode) {
-    const GLint count = relayUnlisted<&ProcTable::RenderMode>(gc, mode);
+    const GLint count = relay<&ProcTable::RenderMode, WithDormant>(gc, mode);
     recordOf(gc).renderMode = screenContextOf(gc).renderer->renderMode();
     return count;
 }
@@ -105,9 +70,9 @@ constexpr Table makePlainTable() {
     Table table{};
     forEachSlot<Table>([&]<auto Slot>(SlotInfo slot) {
         if (isQuery(slot.name)) {
-            table.*Slot = relayAlone<Slot>;
+            table.*Slot = relay<Slot, Self>;
         } else {
-            table.*Slot = relay<Slot>;
+            table.*Slot = relay<Slot, WithCompilers>;
         }
     });
     return table;
@@ -115,16 +80,16 @@ constexpr Table makePlainTable() {
 
 constexpr ProcTable makeProcTable() {
     ProcTable table = makePlainTable<ProcTable>();
-    table.PushClientAttrib = relayAlone<&ProcTable::PushClientAttrib>;
-    table.PopClientAttrib = relayAlone<&ProcTable::PopClientAttrib>;
+    table.PushClientAttrib = relay<&ProcTable::PushClientAttrib, Self>;
+    table.PopClientAttrib = relay<&ProcTable::PopClientAttrib, Self>;
 
-    table.DeleteTextures = relayUnlisted<&ProcTable::DeleteTextures>;
-    table.FeedbackBuffer = relayUnlisted<&ProcTable::FeedbackBuffer>;
-    table.SelectBuffer = relayUnlisted<&ProcTable::SelectBuffer>;
+    table.DeleteTextures = relay<&ProcTable::DeleteTextures, WithDormant>;
+    table.FeedbackBuffer = relay<&ProcTable::FeedbackBuffer, WithDormant>;
+    table.SelectBuffer = relay<&ProcTable::SelectBuffer, WithDormant>;
 
-    table.GenLists = relayToChain<&ProcTable::GenLists>;
-    table.DeleteLists = relayToChain<&ProcTable::DeleteLists>;
-    table.GenTextures = relayToChain<&ProcTable::GenTextures>;
+    table.GenLists = relay<&ProcTable::GenLists, Chain>;
+    table.DeleteLists = relay<&ProcTable::DeleteLists, Chain>;
+    table.GenTextures = relay<&ProcTable::GenTextures, Chain>;
 
     for (const auto slot : kBeginSlots) table.*slot = begin;
     table.End = end;

@@ -27,8 +27,8 @@ ServerContext* readyCompiler(ScreenContext& screen) {
 /// Only the primary's errors reach the application. Those of the others are repeats.
 void takeOverError(ScreenContext& primary, ScreenContext& oldPrimary) {
     primary.clientState->pendingError = GL_NO_ERROR;
-    primary.call<&ProcTable::GetError>();
-    recordError(*primary.clientState, oldPrimary.call<&ProcTable::GetError>());
+    primary.procTable->GetError(&primary);
+    recordError(*primary.clientState, oldPrimary.procTable->GetError(&oldPrimary));
 }
 
 }  // namespace
@@ -45,6 +45,27 @@ bool isPrimary(const ScreenContext& screen) {
     return recordOf(&screen).primaryScreenContext == screen.glxContext;
 }
 
+void deliver(ScreenContext& screen, Audience audience, Command command) {
+    if (!screen.activeFlag && audience != Audience::Self) return;
+    ClientState& state = *screen.clientState;
+    switch (audience) {
+        case Audience::WithCompilers:
+            screen.drewSinceShown = true;
+            for (ServerContext* compiler : screen.compilers) compiler->encode(command, state);
+            [[fallthrough]];
+        case Audience::WithDormant:
+            for (ServerContext* renderer : screen.dormant) renderer->encode(command, state);
+            break;
+        case Audience::Chain:
+            for (ScreenContext* other : chainOf(screen)) {
+                if (other != &screen) other->renderer->encode(command, state);
+            }
+            break;
+        case Audience::Self: break;
+    }
+    screen.renderer->encode(command, state);
+}
+
 bool bindCanvases(ScreenContext& screen, const Canvases& canvases) {
     if (screen.compiler) screen.compiler->bind(canvases);
     return screen.renderer->bind(canvases);
@@ -56,11 +77,7 @@ void followTargets(ScreenContext& screen) {
 }
 
 void finish(ScreenContext& screen) {
-    constexpr GLint kBeforeSwap = 0;
-    for (ServerContext* other : screen.dormant) {
-        other->call<&ProcTable::Finish>(*screen.clientState, kBeforeSwap);
-    }
-    screen.call<&ProcTable::Finish>(kBeforeSwap);
+    relay<&ProcTable::Finish, Audience::WithDormant>(&screen, /*beforeSwap=*/0);
     if (screen.drewSinceShown && screen.mayDrawToFront) showFront(screen);
 }
 
@@ -73,19 +90,19 @@ void swapBuffers(ScreenContext& screen) {
 
 void newList(OglContext* gc, GLuint list, GLenum mode) {
     ScreenContext& screen = screenContextOf(gc);
-    for (ServerContext* other : screen.dormant) {
-        other->call<&ProcTable::NewList>(*gc->clientState, list, mode);
-    }
-    screen.call<&ProcTable::NewList>(list, mode);
-
+    relay<&ProcTable::NewList, Audience::WithDormant>(gc, list, mode);
     const bool opens = screen.listMode == GL_NONE && !gc->inBeginEnd && list != 0 &&
                        (mode == GL_COMPILE || mode == GL_COMPILE_AND_EXECUTE);
     if (!opens) return;
+
     screen.listMode = mode;
+    const auto openList = [=](const GlxContextHeader& to) {
+        callSlot<&ProcTable::NewList>(to, list, GL_COMPILE);
+    };
     for (ScreenContext* other : chainOf(screen)) {
         if (other == &screen || !other->activeFlag) continue;
         if (ServerContext* compiler = readyCompiler(*other)) {
-            compiler->call<&ProcTable::NewList>(*gc->clientState, list, GLenum{GL_COMPILE});
+            compiler->encode(Command(openList), *gc->clientState);
             screen.compilers.push_back(compiler);
         }
     }
@@ -93,10 +110,7 @@ void newList(OglContext* gc, GLuint list, GLenum mode) {
 
 void endList(OglContext* gc) {
     ScreenContext& screen = screenContextOf(gc);
-    for (ServerContext* other : screen.dormant) other->call<&ProcTable::EndList>(*gc->clientState);
-    for (ServerContext* other : screen.compilers)
-        other->call<&ProcTable::EndList>(*gc->clientState);
-    screen.call<&ProcTable::EndList>();
+    relay<&ProcTable::EndList, Audience::WithCompilers>(gc);
     screen.compilers.clear();
     screen.listMode = GL_NONE;
 }

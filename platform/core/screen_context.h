@@ -18,12 +18,6 @@
 namespace qor::core {
 
 struct ScreenContext : OglContext {
-    /// Calls a command on this screen alone.
-    template <auto Slot, typename... Args>
-    ResultOf<Slot> call(Args... args) {
-        return renderer->call<Slot>(*clientState, args...);
-    }
-
     std::unique_ptr<RelayConnection> connection;
     std::unique_ptr<ServerContext> renderer;
     /// Shares with `renderer`, and takes the lists that the primary is given while `renderer`
@@ -50,6 +44,36 @@ inline ScreenContext& screenContextOf(OglContext* gc) { return *static_cast<Scre
 std::vector<ScreenContext*> chainOf(const ScreenContext& screen);
 
 bool isPrimary(const ScreenContext& screen);
+
+/// Who gets a command that a screen is given. They all use that screen's client state.
+enum class Audience {
+    /// Its renderer: queries and the client attribute stack. Other client state may be set twice.
+    Self,
+    /// The dormant screens too: what takes effect at once, even while a list is compiled.
+    WithDormant,
+    /// Those and the compilers: drawing and server state.
+    WithCompilers,
+    /// Every renderer: names. The library tells only the primary, once all have caught up.
+    Chain,
+};
+
+/// The screen's own renderer comes last, so that its results stand.
+void deliver(ScreenContext& screen, Audience audience, Command command);
+
+/// The slot function for an audience.
+template <auto Slot, Audience To, typename... Args>
+ResultOf<Slot> relay(OglContext* gc, Args... args) {
+    ScreenContext& screen = screenContextOf(gc);
+    if constexpr (std::is_void_v<ResultOf<Slot>>) {
+        deliver(screen, To,
+                Command([&](const GlxContextHeader& to) { callSlot<Slot>(to, args...); }));
+    } else {
+        ResultOf<Slot> result{};
+        deliver(screen, To,
+                Command([&](const GlxContextHeader& to) { result = callSlot<Slot>(to, args...); }));
+        return result;
+    }
+}
 
 /// With empty `canvases` it releases the context.
 bool bindCanvases(ScreenContext& screen, const Canvases& canvases);

@@ -79,6 +79,12 @@ ServerContext::~ServerContext() {
     freeRenderBuffer(record_);
 }
 
+void ServerContext::encode(Command command, ClientState& state) {
+    const std::lock_guard lock(connection_.mutex);
+    record_.renderContext->clientState = &state;
+    command(record_);
+}
+
 bool ServerContext::bindSurfacesOf(const Canvases& canvases) {
     Surfaces surfaces;
     if (canvases.draw) surfaces.draw = canvases.draw->followTarget();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 
 #include "context/client_context.h"
 #include "core/canvas.h"
+#include "core/command.h"
 #include "core/relay_connection.h"
 
 namespace qor::core {
@@ -39,12 +39,7 @@ public:
     ServerContext& operator=(const ServerContext&) = delete;
 
     /// Encodes a command, which finds its arrays and pixel-store modes in `state`.
-    template <auto Slot, typename... Args>
-    ResultOf<Slot> call(ClientState& state, Args... args) {
-        const std::lock_guard lock(connection_.mutex);
-        record_.renderContext->clientState = &state;
-        return callSlot<Slot>(record_, args...);
-    }
+    void encode(Command command, ClientState& state);
 
     /// With empty `canvases` it releases the context. Fails in feedback and selection mode, where
     /// the server keeps the old binding.
