@@ -3,7 +3,7 @@
 #include <GL/glx.h>
 
 #include "direct/interposer.h"
-#include "glx/display_setup.h"
+#include "glx/display/display_setup.h"
 #include "wire/request.h"
 
 using namespace qor;

@@ -1,6 +1,6 @@
 #include "glx/debug_hooks.h"
 
-#include "glx/display_setup.h"
+#include "glx/display/display_setup.h"
 #include "wire/request.h"
 
 void oglDpDebug() {}

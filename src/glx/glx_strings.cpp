@@ -5,7 +5,7 @@
 
 #include "base/extension_list.h"
 #include "glx/back_ends.h"
-#include "glx/display_setup.h"
+#include "glx/display/display_setup.h"
 #include "glx/xlib_guards.h"
 
 namespace qor {

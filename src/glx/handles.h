@@ -5,7 +5,7 @@
 
 #include "context/client_context.h"
 #include "glcore/fb_config.h"
-#include "glx/context_list.h"
+#include "glx/contexts/context_list.h"
 
 namespace qor {
 

@@ -1,7 +1,7 @@
 #include "support/server_fixture.h"
 
 #include "direct/error_trap.h"
-#include "glx/display_setup.h"
+#include "glx/display/display_setup.h"
 
 namespace qor::test {
 namespace {

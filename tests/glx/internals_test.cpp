@@ -8,10 +8,10 @@
 
 #include "direct/glx_window_list.h"
 #include "glx/debug_hooks.h"
-#include "glx/display_setup.h"
+#include "glx/display/display_setup.h"
+#include "glx/display/local_display.h"
 #include "glx/handles.h"
-#include "glx/local_display.h"
-#include "glx/thread_id_scan.h"
+#include "glx/threads/thread_id_scan.h"
 #include "support/scoped_env.h"
 
 namespace qor::test {

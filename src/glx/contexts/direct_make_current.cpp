@@ -1,0 +1,89 @@
+#include "glx/contexts/direct_make_current.h"
+
+#include "context/current_context.h"
+#include "direct/binding.h"
+#include "direct/drawable_list.h"
+#include "direct/interposer.h"
+#include "glx/contexts/make_current.h"
+#include "glx/display/display_setup.h"
+#include "multiscreen/dispatch_mode.h"
+#include "multiscreen/screen_binding.h"
+#include "multiscreen/xinerama_global.h"
+#include "wire/protocol.h"
+
+namespace qor {
+namespace {
+
+/// A core module draws to the X pixmap behind a GLX pixmap.
+XID withoutGlxPixmap(const GlxDisplayPrivate& display, XID drawable) {
+    for (const GlxPixmapLink& link : LinkedList(display.pixmapLinkList)) {
+        if (link.glxPixmap == drawable) return link.xPixmap;
+    }
+    return drawable;
+}
+
+bool isBoundTo(const GlxClientContext& context, const Binding& binding) {
+    if (isChain(context) && !context.xineramaGlobal->fullyBound) return false;
+    return context.drawDrawable && context.drawXid == binding.draw &&
+           context.readXid == binding.read;
+}
+
+bool hasLostADrawable(const GlxClientContext& context) {
+    const unsigned slot = callersHashSlot();
+    return isGone(*context.drawDrawable, slot) ||
+           (context.readDrawable && isGone(*context.readDrawable, slot));
+}
+
+bool bind(GlxDisplayPrivate& display, GlxClientContext& context, GlxClientContext& previous,
+          const Binding& binding) {
+    if (isChain(context)) {
+        return bindScreens(display, binding.draw, binding.read, context, previous);
+    }
+    const unsigned slot = callersHashSlot();
+    cglxdFreeZombieGlxDrawables(previous, slot);
+    return cglxdMakeGlxDrawCurrent(display, binding.draw, binding.read, context, previous, slot);
+}
+
+bool unbind(GlxClientContext& head) {
+    detachWorkers(head);
+    for (GlxClientContext& screen : screensOf(head)) {
+        if (!unbindContext(screen)) return false;
+    }
+    return true;
+}
+
+bool release(GlxClientContext& current) {
+    drainScreens(current);
+    disownDrawables(current, callersHashSlot());
+    if (!unbind(current)) return false;
+    abandonCurrentContext();
+    catchUpInterposer();
+    return true;
+}
+
+}  // namespace
+
+Bool cglxdMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* context) {
+    GlxClientContext& previous = __glXGetCurrentMasterContext();
+    if (!context) return release(previous);
+
+    GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
+    if (!display) return False;
+    const Binding binding{dpy, withoutGlxPixmap(*display, draw), withoutGlxPixmap(*display, read),
+                          kNoContextTag};
+
+    drainScreens(previous);
+    if (context == &previous && isBoundTo(previous, binding)) return !hasLostADrawable(previous);
+    if (!bind(*display, *context, previous, binding)) return False;
+    if (context != &previous && !isDummy(previous) && !unbind(previous)) {
+        unbind(*context);
+        return False;
+    }
+
+    becomeCurrent(*context, binding);
+    if (isChain(*context)) startRendering(*context);
+    catchUpInterposer();
+    return True;
+}
+
+}  // namespace qor

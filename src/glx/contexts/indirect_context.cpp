@@ -1,0 +1,81 @@
+#include "glx/contexts/indirect_context.h"
+
+#include <optional>
+
+#include "context/current_context.h"
+#include "direct/error_trap.h"
+#include "glx/contexts/context_record.h"
+#include "glx/contexts/make_current.h"
+#include "glx/display/display_setup.h"
+#include "indirect/indirect_tables.h"
+#include "indirect/rendering_record.h"
+#include "wire/request.h"
+
+namespace qor {
+namespace {
+
+Request makeCurrentRequest(const GlxDisplayPrivate& display, XID draw, XID read, XID context,
+                           uint32_t previousTag) {
+    const Connection connection = connectionOf(display);
+    if (read == None) return {connection, GlxRequest::MakeCurrent, {draw, context, previousTag}};
+    if (hasGlx13(display)) {
+        return {connection, GlxRequest::MakeContextCurrent, {previousTag, draw, read, context}};
+    }
+    return {connection,
+            GlxRequest::VendorPrivateWithReply,
+            {VendorCode::MakeCurrentReadSGI, previousTag, draw, read, context}};
+}
+
+/// Has the server replace the context with `previousTag`. Returns the new tag, unless it refuses.
+std::optional<uint32_t> bindOnServer(const GlxDisplayPrivate& display, XID draw, XID read,
+                                     XID context, uint32_t previousTag) {
+    Request request = makeCurrentRequest(display, draw, read, context, previousTag);
+    const Reply reply = request.awaitReply();
+    if (!reply) return std::nullopt;
+    return reply.fields<uint32_t>();
+}
+
+/// Some servers release the current context before they find fault with its successor, and would
+/// reject its tag from then on, even in a release. Binding it afresh gets a new tag from those; the
+/// others refuse, because it is still current.
+void recoverFromRefusal(const GlxDisplayPrivate& display, GlxClientContext& current) {
+    if (display.isQorServer || !isUsable(current)) return;
+    const XErrorTrap trap(display);
+    current.contextTag =
+        bindOnServer(display, current.drawXid, current.readXid, current.contextXid, kNoContextTag)
+            .value_or(current.contextTag);
+}
+
+Bool cglxiMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* context) {
+    const GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
+    if (!display) return False;
+    GlxClientContext& previous = __glXGetCurrentMasterContext();
+
+    if (!context) {
+        if (!bindOnServer(*display, None, None, None, previous.contextTag)) return False;
+        abandonCurrentContext();
+        return True;
+    }
+    const std::optional<uint32_t> tag =
+        bindOnServer(*display, draw, read, context->contextXid, previous.contextTag);
+    if (!tag) {
+        recoverFromRefusal(*display, previous);
+        return False;
+    }
+    becomeCurrent(*context, {dpy, draw, read, *tag});
+    return True;
+}
+
+}  // namespace
+
+bool GLXIndirect_init(GlxClientContext& context) {
+    context.isDirect = false;
+    context.multiScreen = false;  // the server draws on all screens by itself
+    context.screenRecord = nullptr;
+    context.makeCurrentMethod = cglxiMakeCurrent;
+    context.procTable = &__glIndirectTable;
+    context.primTable = &__glIndirectPrimTable;
+    return createRenderingRecord(context, context.clientState);
+}
+
+}  // namespace qor

@@ -1,0 +1,119 @@
+#include "glx/contexts/make_current.h"
+
+#include "context/current_context.h"
+#include "direct/interposer.h"
+#include "glx/back_ends.h"
+#include "glx/contexts/context_change.h"
+#include "glx/contexts/context_record.h"
+#include "glx/handles.h"
+#include "glx/threads/thread_checks.h"
+#include "glx/threads/threads.h"
+
+namespace qor {
+namespace {
+
+struct DiagnosticPlaces {
+    SourcePlace slotConflict;
+    SourcePlace inOtherThread;
+    SourcePlace inOtherThreadWithoutHash;
+};
+
+constexpr DiagnosticPlaces kIndirectPlaces = {
+    {"cglxicmds", 133}, {"cglxicmds", 143}, {"cglxicmds", 155}};
+constexpr DiagnosticPlaces kDirectPlaces = {
+    {"cglxdmakecurrent", 768}, {"cglxdmakecurrent", 779}, {"cglxdmakecurrent", 792}};
+
+const DiagnosticPlaces& placesFor(const GlxClientContext& context) {
+    return context.isDirect ? kDirectPlaces : kIndirectPlaces;
+}
+
+void recordBinding(GlxClientContext& context, const Binding& binding) {
+    context.currentDisplay = binding.display;
+    context.drawXid = binding.draw;
+    context.readXid = binding.read;
+    context.contextTag = binding.tag;
+}
+
+void replaceCurrentContext(GlxClientContext& successor) {
+    GlxClientContext& previous = __glXGetCurrentMasterContext();
+    setCurrentContext(successor);
+    noteCurrentCore(callersHashSlot(), successor.screenRecord);
+    if (isDummy(previous) || &previous == &successor) return;
+
+    for (GlxClientContext& screen : screensOf(previous)) recordBinding(screen, {});
+    previous.renderBuffer.writePointer = previous.renderBuffer.start;
+    if (isDestroyed(previous)) freeDestroyedContext(previous);
+}
+
+/// A thread that reaches for another thread's context loses the one that it has.
+bool mayTake(const GlxClientContext& context) {
+    const DiagnosticPlaces& places = placesFor(context);
+    if (!checkOwnHashSlot(places.slotConflict)) return false;
+    if (checkNotCurrentElsewhere(
+            context, isMultiThreaded() ? places.inOtherThread : places.inOtherThreadWithoutHash)) {
+        return true;
+    }
+    if (!releaseCurrentContext()) abandonCurrentContext();
+    return false;
+}
+
+/// Whether `context` can be made current on `dpy` now. A renderer can take over only from a context
+/// of its own kind on its own display, so any other is released.
+bool makeWayFor(const GlxClientContext* context, const Display* dpy) {
+    if (!context || !isUsable(*context) || !mayTake(*context)) return false;
+    const GlxClientContext& current = __glXGetCurrentMasterContext();
+    if (current.isDirect == context->isDirect && current.currentDisplay == dpy) return true;
+    if (releaseCurrentContext()) return true;
+
+    // What the server thinks of the old context is no concern of a core module's.
+    if (current.isDirect || !context->isDirect) return false;
+    abandonCurrentContext();
+    return true;
+}
+
+/// Null without a current context, and when the calling thread's slot holds another thread's.
+Display* callersDisplay() {
+    const ThreadHashLock lock;
+    return isOwnHashSlot() ? __glXGetCurrentDisplay() : nullptr;
+}
+
+}  // namespace
+
+bool releaseCurrentContext() {
+    GlxClientContext& current = __glXGetCurrentMasterContext();
+    if (current.currentDisplay) {
+        return current.makeCurrentMethod(current.currentDisplay, None, None, nullptr);
+    }
+    // There is none, or another thread has closed its display.
+    if (!isDummy(current)) abandonCurrentContext();
+    return true;
+}
+
+void becomeCurrent(GlxClientContext& context, const Binding& binding) {
+    recordBinding(context, binding);
+    context.ownerThread = thr_self();
+    watchCallingThread();
+    replaceCurrentContext(context);
+}
+
+void abandonCurrentContext() { replaceCurrentContext(dummyContext); }
+
+Bool __glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, GLXContext ctx) {
+    Display* oldDisplay = callersDisplay();
+    if (!ctx) {
+        const ContextChange change(oldDisplay);
+        const SourcePlace place = placesFor(__glXGetCurrentMasterContext()).slotConflict;
+        return draw == None && checkOwnHashSlot(place) && releaseCurrentContext();
+    }
+
+    // A change of displays takes two steps, so that no thread locks two displays at once.
+    if (oldDisplay && oldDisplay != dpy) {
+        const ContextChange change(oldDisplay);
+        if (!makeWayFor(contextOf(ctx), dpy)) return False;
+    }
+    const ContextChange change(dpy);
+    GlxClientContext* context = contextOf(ctx);
+    return makeWayFor(context, dpy) && context->makeCurrentMethod(dpy, draw, read, context);
+}
+
+}  // namespace qor
