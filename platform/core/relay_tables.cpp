@@ -40,9 +40,12 @@ void drawBuffer(OglContext* gc, GLenum mode) {
     relay<&ProcTable::DrawBuffer, WithCompilers>(gc, mode);
 }
 
+/// Make-current refuses a chain if any of its records is not in GL_RENDER mode. The head's alone is
+/// kept, since a screen may be dormant when the mode ends.
 GLint renderMode(OglContext* gc, GLenum mode) {
+    ScreenContext& screen = screenContextOf(gc);
     const GLint count = relay<&ProcTable::RenderMode, WithDormant>(gc, mode);
-    recordOf(gc).renderMode = screenContextOf(gc).renderer->renderMode();
+    if (isPrimary(screen)) recordOf(gc).masterContext->renderMode = screen.renderer->renderMode();
     return count;
 }
 

@@ -88,17 +88,20 @@ TEST_F(MovingWindowTest, KeepsBothBuffersEvenOffTheScreens) {
     }
 }
 
-TEST_F(MovingWindowTest, KeepsItsSelectionBuffer) {
+TEST_F(MovingWindowTest, KeepsItsSelectionBufferAndItsMode) {
     std::array<GLuint, 4> hit{};
     glSelectBuffer(hit.size(), hit.data());
     for (const GLuint x : kStops) {
-        moveTo(static_cast<int>(x));
         glRenderMode(GL_SELECT);
         glPushName(x);
+        moveTo(static_cast<int>(x));
         glRecti(-1, -1, 1, 1);
         EXPECT_EQ(glRenderMode(GL_RENDER), 1);
         EXPECT_EQ(hit.back(), x);
     }
+    // Which would fail if a screen had been left behind in selection mode.
+    glXMakeCurrent(display, None, nullptr);
+    gl->makeCurrent();
 }
 
 }  // namespace
