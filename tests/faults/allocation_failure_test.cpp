@@ -231,7 +231,8 @@ TEST_P(AllocationFailure, OneAtATime) { failEachInTurn(heap::Shortage::Brief); }
 
 TEST_P(AllocationFailure, UntilTheStepHasEnded) { failEachInTurn(heap::Shortage::Lasting); }
 
-INSTANTIATE_TEST_SUITE_P(, AllocationFailure, testing::ValuesIn(kContextKinds), nameOf);
+INSTANTIATE_TEST_SUITE_P(, AllocationFailure, testing::ValuesIn(kContextKinds),
+                         testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace qor::test

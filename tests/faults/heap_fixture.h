@@ -2,7 +2,7 @@
 
 #include "tracing/tracing_fixture.h"
 
-#include <string>
+#include <ostream>
 
 #include "faults/heap_ledger.h"
 
@@ -14,6 +14,8 @@ struct ContextKind {
     bool direct;
     const char* xinerama;  ///< QOR_OGL_XINERAMA.
 };
+
+inline void PrintTo(const ContextKind& kind, std::ostream* stream) { *stream << kind.name; }
 
 inline constexpr ContextKind kIndirect = {"indirect", 1, false, ""};
 inline constexpr ContextKind kContextKinds[] = {
@@ -33,10 +35,6 @@ protected:
 private:
     ScopedEnv mode_{"QOR_OGL_XINERAMA", GetParam().xinerama};
 };
-
-inline std::string nameOf(const testing::TestParamInfo<ContextKind>& kind) {
-    return kind.param.name;
-}
 
 /// Work that takes a temporary buffer in some kind of context. Each leaves the state as it was.
 void uploadLargeImage();

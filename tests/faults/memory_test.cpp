@@ -97,7 +97,8 @@ TEST_P(Memory, StaysFlatOverManyGlxWindows) {
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(, Memory, testing::ValuesIn(kContextKinds), nameOf);
+INSTANTIATE_TEST_SUITE_P(, Memory, testing::ValuesIn(kContextKinds),
+                         testing::PrintToStringParamName());
 
 using ContextSize = Memory;
 
@@ -116,7 +117,8 @@ TEST_P(ContextSize, IsTheRenderBufferAndAtMost32KiB) {
                 testing::AllOf(testing::Gt(renderBuffer), testing::Le(renderBuffer + 32 * 1024)));
 }
 
-INSTANTIATE_TEST_SUITE_P(, ContextSize, testing::Values(kIndirect), nameOf);
+INSTANTIATE_TEST_SUITE_P(, ContextSize, testing::Values(kIndirect),
+                         testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace qor::test
