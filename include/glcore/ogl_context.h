@@ -26,7 +26,7 @@ ResultOf<Slot> callSlot(const GlxContextHeader& context, Args... args) {
 
 /// What a rendering context draws into, as far as a worker thread needs to know.
 struct DrawTarget {
-    void (*swapTarget)(OglContext* gc);
+    void (*swapTarget)(const DrawTarget* target, OglContext* gc);
 };
 
 // OglContext::extensionBits

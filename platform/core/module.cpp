@@ -42,7 +42,8 @@ const ServerContext* rendererToShare(OglContext* share, const GlxScreenRecord& s
 OglContext* createContext(GlxContextHeader* record, GlxFBConfig* config, GlxScreenRecord* screen,
                           OglContext* share, bool /*multiScreen*/, ClientState* clientState,
                           ClientAttribStack*, GLenum*, void**, int renderType, uint16_t, bool) {
-    static constinit DrawTarget target{[](OglContext* gc) { swapBuffers(screenContextOf(gc)); }};
+    static constinit DrawTarget target{
+        [](const DrawTarget*, OglContext* gc) { swapBuffers(screenContextOf(gc)); }};
 
     auto context = std::make_unique<ScreenContext>();
     context->connection =

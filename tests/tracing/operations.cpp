@@ -57,7 +57,7 @@ OglContext* createContext(GlxContextHeader* record, GlxFBConfig*, GlxScreenRecor
         .execFlag = true,
         .activeFlag = true,
     };
-    const DrawTarget target{[](OglContext* gc) { trace("swapTarget", gc, {}); }};
+    const DrawTarget target{[](const DrawTarget*, OglContext* gc) { trace("swapTarget", gc, {}); }};
     Context* context =
         create(&Population::contexts, Context{fields, ++contextsCreated, screen->screen, target});
     context->drawTarget = &context->target;

@@ -17,7 +17,7 @@ void xiExe_ExecMask(OglContext* gc, uint32_t screenMask) {
     gc->execFlag = (screenMask >> recordOf(gc).screenIndex & 1) != 0;
 }
 
-void xiExe_SwapBuffers(OglContext* gc) { gc->drawTarget->swapTarget(gc); }
+void xiExe_SwapBuffers(OglContext* gc) { gc->drawTarget->swapTarget(gc->drawTarget, gc); }
 
 void xiExe_Begin(OglContext* gc, GLuint primitiveIndex) {
     (gc->procTable->*kBeginSlots[primitiveIndex])(gc, primitiveIndex);
