@@ -32,7 +32,7 @@ struct ClientArray {
     GLenum type;              ///< GL_UNSIGNED_BYTE for edge flags.
     GLsizei stride;           ///< As the application gave it; 0 means tightly packed.
     GLsizei effectiveStride;  ///< The real distance between two elements.
-    GLuint bufferBinding;
+    GLuint bufferBinding;     ///< A core module with buffer objects keeps it for the recorder.
 };
 
 struct ClientArrayState {

@@ -17,6 +17,7 @@ void xiPut_EndList(OglContext* gc) {
     xiPut<Opcode::EndList>(gc);
     if (shared.listMode == GL_COMPILE) xiPut<Opcode::Unblock>(gc);
     xiPut<Opcode::Barrier>(gc);
+    if (!shared.sharedNames) xiMarkIdUsed(shared.recorder.listNameRegistry, shared.listName);
     closeList(shared);
     resumePendingSwitch(headOf(gc));
 }

@@ -7,10 +7,7 @@
 namespace qor {
 namespace {
 
-bool hasNamesToItself(const OglContext* gc) {
-    const GlxClientContext& head = headOf(gc);
-    return !head.shareContext && !head.xineramaGlobal->sharedNames;
-}
+bool hasNamesToItself(const OglContext* gc) { return !recordOf(gc).xineramaGlobal->sharedNames; }
 
 template <auto Slot>
 GLboolean isDefined(OglContext* gc, const XiIdRange* registry, GLuint name) {

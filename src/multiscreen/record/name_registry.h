@@ -14,7 +14,7 @@ namespace qor {
 /// `n` is not positive or there is no such block below 2^31.
 GLuint xiGenerateIds(XiIdRange*& registry, GLsizei n);
 
-/// Marks the `n` names from `first`. A `first` of 0, which stands for failure, marks nothing.
+/// Marks the `n` names from `first`. A `first` of 0, which is nobody's name, marks nothing.
 void xiMarkIdUsed(XiIdRange*& registry, GLuint first, GLsizei n = 1);
 
 bool xiIsIdDefined(const XiIdRange* registry, GLuint name);

@@ -4,9 +4,12 @@ namespace qor {
 
 void xiPut_BindTexture(OglContext* gc, GLenum target, GLuint texture) {
     XineramaGlobal& shared = *recordOf(gc).xineramaGlobal;
-    if (!shared.sharedNames) return xiPut<Opcode::BindTexture>(gc, target, texture);
-    if (texture != 0) shared.recorder.directTexture = true;
-    callDirectly<&ProcTable::BindTexture>(gc, target, texture);
+    if (shared.sharedNames) {
+        if (texture != 0) shared.recorder.directTexture = true;
+        return callDirectly<&ProcTable::BindTexture>(gc, target, texture);
+    }
+    xiPut<Opcode::BindTexture>(gc, target, texture);
+    if (shared.listMode != GL_COMPILE) xiMarkIdUsed(shared.recorder.textureNameRegistry, texture);
 }
 
 void xiPut_DeleteTextures(OglContext* gc, GLsizei n, const GLuint* textures) {

@@ -64,17 +64,23 @@ TEST_F(RecordedObjectsTest, NoScreenCallsAListWhileItIsCompiledOrDeleted) {
                                             "CallList", "DeleteLists", "CallLists"));
 }
 
-TEST_F(RecordedObjectsTest, GeneratedNamesCountAsDefinedUntilTheyAreDeleted) {
+TEST_F(RecordedObjectsTest, NamesCountAsDefinedUntilTheyAreDeleted) {
     tracing::setResult("GenLists", 10);
     tracing::onCall("GenTextures", [](Call& call) { *call.args[1].as<GLuint*>() = 20; });
     GLuint texture = 0;
     EXPECT_EQ(glGenLists(2), 10U);
     glGenTextures(1, &texture);
     EXPECT_EQ(texture, 20U);
-    takeCommands();
+    glBindTexture(GL_TEXTURE_2D, 30);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glNewList(40, GL_COMPILE);
+    glBindTexture(GL_TEXTURE_2D, 31);
+    glEndList();
+    takeReplayed();
 
-    EXPECT_TRUE(glIsList(10) && glIsList(11) && glIsTexture(20));
+    EXPECT_TRUE(glIsList(10) && glIsList(11) && glIsList(40) && glIsTexture(20) && glIsTexture(30));
     EXPECT_THAT(takeCommands(), IsEmpty());
+    EXPECT_FALSE(glIsTexture(0) || glIsTexture(31));
 
     glDeleteLists(10, 1);
     glDeleteTextures(1, &texture);
