@@ -66,8 +66,9 @@ void followDrawBuffer(GlxClientContext& head, GLenum mode) {
     RecorderState& recorder = head.xineramaGlobal->recorder;
     const bool toBack = mode == GL_BACK || mode == GL_BACK_LEFT || mode == GL_BACK_RIGHT;
     if (toBack && isDoubleBuffered(head)) {
-        if (isInRecordingMode(head) || !hasScreensToRecord(head)) return;
-        if (xiSwitchToMtMode(head, "glDrawBuffer")) recorder.flushOnFlush = false;
+        if (!isInRecordingMode(head) && hasScreensToRecord(head)) {
+            xiSwitchToMtMode(head, "glDrawBuffer");
+        }
         return;
     }
 

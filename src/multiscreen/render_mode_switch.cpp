@@ -88,6 +88,7 @@ void waitInForwarders(GlxClientContext& head) {
 }
 
 void routeToScreen(GlxClientContext& head, GlxClientContext& screen) {
+    head.xineramaGlobal->recorder.flushOnFlush = true;  // Its glDrawBuffer calls will go unseen.
     routeCommands(head, screen);
     if (!isMultiThreaded() || !screen.drawDrawable) return;
     screen.threadHashSlot = head.xineramaGlobal->recorderHashSlot;

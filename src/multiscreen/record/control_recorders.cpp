@@ -19,7 +19,9 @@ void xiPut_Finish(OglContext* gc, int beforeSwap) {
 
 void xiPut_Flush(OglContext* gc) {
     xiPut<Opcode::Flush>(gc);
-    if (recorderOf(gc).flushOnFlush) streamOf(gc).handOver();
+    XineramaGlobal& shared = *recordOf(gc).xineramaGlobal;
+    // A list that another context compiled may have chosen the front buffer.
+    if (shared.recorder.flushOnFlush || shared.sharedNames) shared.recorder.stream.handOver();
 }
 
 void xiPut_DrawBuffer(OglContext* gc, GLenum mode) {
@@ -27,10 +29,14 @@ void xiPut_DrawBuffer(OglContext* gc, GLenum mode) {
     followDrawBuffer(headOf(gc), mode);
 }
 
-int xiPut_SwapBuffers(CoreDrawable*, OglContext* gc) {
-    xiPut_Finish(gc, /*beforeSwap=*/1);
+void xiPut_SwapFBOpcode(OglContext* gc) {
     xiPut<Opcode::SwapBuffers>(gc);
     streamOf(gc).roundTrip(SyncState::Finished);
+}
+
+int xiPut_SwapBuffers(CoreDrawable*, OglContext* gc) {
+    xiPut_Finish(gc, /*beforeSwap=*/1);
+    xiPut_SwapFBOpcode(gc);
     return 0;
 }
 

@@ -16,6 +16,9 @@ void xiPut_End(OglContext* gc);
 /// May switch the context back to forwarding.
 void xiPut_DrawBuffer(OglContext* gc, GLenum mode);
 
+/// Swaps on every active screen, whether or not the others have finished.
+void xiPut_SwapFBOpcode(OglContext* gc);
+
 // The hooks. `gc` is the handle of any screen of the chain.
 
 /// No screen swaps before all have finished the frame.

@@ -27,7 +27,8 @@ struct RecorderState {
     CommandStream stream;
     thread_t swapThreadId = 0;
 
-    /// The application draws where it can be seen, so glFlush must set the workers going.
+    /// The application may be drawing where it can be seen, so glFlush must set the workers going.
+    /// Never cleared: glPopAttrib or a called list can bring the front buffer back unnoticed.
     bool flushOnFlush = false;
 
     /// Names that are certain to be in use; see name_recorders.h.

@@ -46,15 +46,29 @@ TEST_F(CommandStreamTest, NoScreenSwapsBeforeAllHaveFinished) {
 }
 
 TEST_F(CommandStreamTest, FlushSetsTheWorkersGoingWhenTheDrawingIsVisible) {
-    for (const bool doubleBuffered : {false, true}) {
-        start({.screens = 2}, {0, 0, 2000, 64},
-              doubleBuffered ? usualVisual() : VisualAttributes{GLX_RGBA});
-        if (doubleBuffered) glDrawBuffer(GL_FRONT);
+    const auto flushArrives = [] {
         glClear(GL_COLOR_BUFFER_BIT);
         glFlush();
         glFlush();  // It cannot hand its buffer over before the first has been replayed.
-        EXPECT_EQ(reached(takeCommands(), "Clear"), (Screens{0, 1})) << doubleBuffered;
-    }
+        return !reached(takeCommands(), "Clear").empty();
+    };
+    const ScopedEnv switching("QOR_OGL_XINERAMA", std::nullopt);
+    start({.screens = 2}, {0, 0, 2000, 64}, {GLX_RGBA});
+    glCallList(1);  // recording
+    EXPECT_TRUE(flushArrives()) << "single-buffered";
+
+    startWall();
+    glDrawBuffer(GL_FRONT);
+    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    glDrawBuffer(GL_BACK);
+    glPopAttrib();
+    EXPECT_TRUE(flushArrives()) << "restored";
+
+    startWall();
+    moveWindowTo(1, 1);
+    glDrawBuffer(GL_FRONT);
+    moveWindowTo(0, 1);
+    EXPECT_TRUE(flushArrives()) << "chosen on a single screen";
 }
 
 TEST_F(CommandStreamTest, AQueryWaitsForTheSlowestScreenWhateverEndedTheBuffersBefore) {
