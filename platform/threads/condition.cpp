@@ -40,13 +40,6 @@ void sleepThroughRound(cond_t& cond, uint32_t round) {
     while (load(cond).round == round) futexWait(&cond, round);
 }
 
-void awaitEndOfRound(cond_t& cond, uint32_t round) {
-    for (Spin spin; spin.pause();) {
-        if (load(cond).round != round) return;
-    }
-    sleepThroughRound(cond, round);
-}
-
 }  // namespace
 
 int cond_init(cond_t* cond, int type, void*) {
@@ -55,11 +48,19 @@ int cond_init(cond_t* cond, int type, void*) {
     return 0;
 }
 
-int cond_wait(cond_t* cond, mutex_t* mutex) {
+uint32_t cond_round(cond_t* cond) { return load(*cond).round; }
+
+void cond_await(cond_t* cond, uint32_t round) {
     thr_self();  // Only a thread with an id is counted as runnable, and so can be counted out.
-    const uint32_t round = load(*cond).round;
+    for (Spin spin; cond_round(cond) == round;) {
+        if (!spin.pause()) return sleepThroughRound(*cond, round);
+    }
+}
+
+int cond_wait(cond_t* cond, mutex_t* mutex) {
+    const uint32_t round = cond_round(cond);
     mutex_unlock(mutex);
-    awaitEndOfRound(*cond, round);
+    cond_await(cond, round);
     return mutex_lock(mutex);
 }
 

@@ -77,5 +77,11 @@ int cond_wait(cond_t* cond, mutex_t* mutex);
 int cond_signal(cond_t* cond);
 int cond_broadcast(cond_t* cond);
 
+/// Waiting without a mutex, which a crowd of waiters would have to take one by one. Each signal or
+/// broadcast ends a round, and whoever sees a round ended sees all that the waker did before.
+/// cond_await returns when `round`, taken from cond_round, has ended, and never without cause.
+uint32_t cond_round(cond_t* cond);
+void cond_await(cond_t* cond, uint32_t round);
+
 }  // namespace qor
 #pragma GCC visibility pop

@@ -15,20 +15,14 @@ bool CommandStream::allocateBuffers() {
     return true;
 }
 
-void CommandStream::addWorker(uint32_t workerBit) {
-    const ScopedLock lock(arrived_.lock);
-    workerMask_ |= workerBit;
-}
-
 void CommandStream::arriveAndAwaitRelease(uint32_t bit) {
-    {
-        const ScopedLock lock(arrived_.lock);
-        arrived_.mask |= bit;
-        if (arrived_.mask == (workerMask_ | kRecorderBit)) cond_signal(&arrived_.changed);
+    const uint32_t round = cond_round(&released_);
+    const uint32_t arrived = arrived_.fetch_or(bit, std::memory_order_acq_rel) | bit;
+    // Until the recorder has arrived, it may still be adding workers.
+    if ((arrived & kRecorderBit) && arrived == (workerMask_ | kRecorderBit)) {
+        cond_signal(&allArrived_);
     }
-    const ScopedLock lock(released_.lock);
-    while (released_.mask & bit) cond_wait(&released_.changed, &released_.lock);
-    released_.mask |= bit;
+    cond_await(&released_, round);
 }
 
 void CommandStream::handOver() {
@@ -79,20 +73,13 @@ void CommandStream::reportDone(uint32_t workerBit) {
 }
 
 bool CommandStream::exchangeBuffers() {
-    {
-        const ScopedLock lock(arrived_.lock);
-        while (arrived_.mask != (workerMask_ | kRecorderBit)) {
-            cond_wait(&arrived_.changed, &arrived_.lock);
-        }
-        arrived_.mask = 0;
-    }
+    cond_await(&allArrived_, exchangeCount_++);
+    arrived_.store(0, std::memory_order_relaxed);
+
     replayLength_ = cursor_ - recordBuffer_.get();
     std::swap(recordBuffer_, replayBuffer_);
     const bool more = !closing_;
-
-    const ScopedLock lock(released_.lock);
-    released_.mask = 0;
-    cond_broadcast(&released_.changed);
+    cond_broadcast(&released_);
     return more;
 }
 

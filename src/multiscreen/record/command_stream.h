@@ -1,6 +1,7 @@
 // The two command buffers of a recording context, and how they change hands.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,7 +34,7 @@ public:
     /// Before anything is recorded; until then the stream is idle. False when there is no memory.
     [[nodiscard]] bool allocateBuffers();
     /// Makes a worker a party to every exchange. `workerBit` is one of the low 31 bits.
-    void addWorker(uint32_t workerBit);
+    void addWorker(uint32_t workerBit) { workerMask_ |= workerBit; }
 
     // The recorder's side.
 
@@ -137,10 +138,16 @@ private:
     uint32_t workerMask_ = 0;
     bool closing_ = false;
 
-    Rendezvous arrived_{};              ///< They have finished with their buffer.
-    Rendezvous released_{.mask = ~0U};  ///< They have taken their release from this exchange.
-    Rendezvous atBarrier_{};            ///< They wait for the other workers.
-    Rendezvous done_{};                 ///< They have replayed the Sync of this round trip.
+    // An exchange ends one round of both conditions. It takes no lock, because every cache line
+    // that changes hands costs as much as dozens of entries.
+    /// The threads that have finished with their buffer.
+    alignas(kCacheLine) std::atomic<uint32_t> arrived_ = 0;
+    alignas(kCacheLine) cond_t allArrived_{};
+    uint32_t exchangeCount_ = 0;
+    alignas(kCacheLine) cond_t released_{};
+
+    Rendezvous atBarrier_{};  ///< They wait for the other workers.
+    Rendezvous done_{};       ///< They have replayed the Sync of this round trip.
 };
 
 }  // namespace qor
