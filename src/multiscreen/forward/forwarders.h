@@ -18,7 +18,9 @@ template <auto Slot, bool GlxClientContext::*Flag, typename... Args>
             callSlot<Slot>(*screen, args...);
         }
     }
-    if (screen->*Flag) callSlot<Slot>(*screen, args...);
+    if (screen->*Flag) [[likely]] {
+        callSlot<Slot>(*screen, args...);
+    }
 }
 
 /// Drawing and server state.
