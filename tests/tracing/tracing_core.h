@@ -21,7 +21,7 @@ namespace qor {
 struct OglContext;
 struct PrimTable;
 struct ProcTable;
-}
+}  // namespace qor
 
 #pragma GCC visibility push(default)
 namespace qor::test::tracing {
