@@ -176,7 +176,7 @@ constexpr Step kSteps[] = {
     {"reading", &Program::send<readRowsApart>},
     {"large arrays", &Program::send<drawLargeArrays>},
     {"copies", &Program::send<copyPixels>},
-    {"font", &Program::buildFontLists},
+    {"font", &Program::buildFontLists, "its lists go unrecorded, and the screen is asked"},
     {"list names", &Program::nameLists, "the names go unrecorded, and the screen is asked"},
     {"selection", &Program::select, "the further screens, whose hits nobody reads, get no room"},
     {"second context", &Program::useSharingContext, "it is indirect, or forwards"},
