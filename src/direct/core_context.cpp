@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "context/thread_hash.h"
+#include "direct/binding.h"
 #include "direct/core_loader.h"
 #include "direct/pix_format.h"
-#include "system/float_traps.h"
-#include "direct/binding.h"
 #include "dispatch/noop_tables.h"
+#include "system/float_traps.h"
 
 namespace qor {
 namespace {
