@@ -18,15 +18,26 @@ public:
     CommandData() = default;
 
     /// Bytes that already lie as the protocol wants them. A large command sends them from there.
-    static CommandData at(const void* bytes, CheckedSize size) { return {size, bytes, nullptr}; }
+    static CommandData at(const void* bytes, CheckedSize size) { return {size, 1, bytes, nullptr}; }
 
-    /// Bytes that `write(std::byte* to)` produces, all `size` of them, wherever they are needed:
-    /// in the render buffer or in a temporary block, at any multiple of 4. It is not called when
-    /// there are none, or when the command cannot be sent.
+    /// `count` items of `itemSize` bytes, such as rows or vertices. `write(to, first, count)`
+    /// produces some of them, at any alignment. A large command asks for one request's worth at a
+    /// time, so that they are sent while they are in the cache. It is not called when there are no
+    /// bytes, or when the command cannot be sent.
+    template <typename Write>
+    static CommandData inItems(CheckedSize itemSize, CheckedSize count, const Write& write) {
+        return {itemSize * count, itemSize.value(), &write,
+                [](const void* source, std::byte* to, std::size_t first, std::size_t n) {
+                    (*static_cast<const Write*>(source))(to, first, n);
+                }};
+    }
+
+    /// A single item, which `write(to)` produces.
     template <typename Write>
     static CommandData writtenBy(CheckedSize size, const Write& write) {
-        return {size, &write, [](const void* source, WritableBytes to) {
-                    (*static_cast<const Write*>(source))(to.data());
+        return {size, size.value(), &write,
+                [](const void* source, std::byte* to, std::size_t, std::size_t) {
+                    (*static_cast<const Write*>(source))(to);
                 }};
     }
 
@@ -40,15 +51,20 @@ public:
     /// Where the bytes lie, or null when they have yet to be written.
     const void* readyBytes() const { return writer_ ? nullptr : source_; }
 
-    void writeTo(std::byte* to) const;
+    std::size_t itemSize() const { return itemSize_; }
+
+    /// Writes `size` bytes from `offset` on. Both are multiples of itemSize().
+    void writeTo(std::byte* to, std::size_t offset, std::size_t size) const;
 
 private:
-    using Writer = void (*)(const void* source, WritableBytes to);
+    using Writer = void (*)(const void* source, std::byte* to, std::size_t first,
+                            std::size_t count);
 
-    CommandData(CheckedSize size, const void* source, Writer writer)
-        : size_(size), source_(source), writer_(writer) {}
+    CommandData(CheckedSize size, std::size_t itemSize, const void* source, Writer writer)
+        : size_(size), itemSize_(itemSize), source_(source), writer_(writer) {}
 
     CheckedSize size_ = 0;
+    std::size_t itemSize_ = 1;
     const void* source_ = nullptr;
     Writer writer_ = nullptr;
 };

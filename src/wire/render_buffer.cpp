@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "base/heap.h"
-#include "wire/request.h"
 
 namespace qor {
 namespace {
@@ -12,10 +11,6 @@ namespace {
 /// The fixed part of a RenderLarge request, which is longer than that of a Render request.
 constexpr std::size_t kRequestOverhead = 16;
 constexpr std::size_t kMaxSmallCommandSize = 4096;
-
-std::size_t pieceSizeOf(const GlxClientContext& context) {
-    return context.renderBuffer.size - kRequestOverhead;
-}
 
 }  // namespace
 
@@ -56,24 +51,32 @@ std::byte* cglxiXFlushRenderBuffer(GlxClientContext& context, std::byte* end) {
 
 std::size_t maxLargeCommandData(const GlxClientContext& context) {
     // The series is counted in 16 bits, and servers read the command's length as an int.
-    const std::size_t byPieces = (UINT16_MAX - 1) * pieceSizeOf(context);
+    const std::size_t byPieces = (UINT16_MAX - 1) * LargeCommand::pieceSizeOf(context);
     return std::min(byPieces, INT32_MAX - kMaxSmallCommandSize);
 }
 
-void __glXSendLargeCommand(const GlxClientContext& context, Bytes header, Bytes data) {
-    const std::size_t pieceSize = pieceSizeOf(context);
-    const auto total = static_cast<uint16_t>(1 + (data.size() + pieceSize - 1) / pieceSize);
+LargeCommand::LargeCommand(const GlxClientContext& context, Bytes header, std::size_t dataSize)
+    : contextTag_(context.contextTag),
+      pieceSize_(pieceSizeOf(context)),
+      requestTotal_(static_cast<uint16_t>(1 + (dataSize + pieceSize_ - 1) / pieceSize_)),
+      unsent_(dataSize),
+      series_(connectionOf(context), GlxRequest::RenderLarge,
+              {contextTag_, nextNumber(), header.size()}, header) {}
 
-    uint16_t number = 1;
-    Request series(connectionOf(context), GlxRequest::RenderLarge,
-                   {context.contextTag, Word::packing(number, total), header.size()}, header);
-    while (!data.empty()) {
-        const Bytes piece = data.first(std::min(data.size(), pieceSize));
-        series.followWith(GlxRequest::RenderLarge,
-                          {context.contextTag, Word::packing(++number, total), piece.size()},
-                          piece);
-        data = data.subspan(piece.size());
+std::size_t LargeCommand::pieceSizeOf(const GlxClientContext& context) {
+    return context.renderBuffer.size - kRequestOverhead;
+}
+
+Bytes LargeCommand::send(Bytes data) {
+    while (unsent_ > 0) {
+        const std::size_t size = std::min(unsent_, pieceSize_);
+        if (data.size() < size) break;
+        series_.followWith(GlxRequest::RenderLarge, {contextTag_, nextNumber(), size},
+                           data.first(size));
+        data = data.subspan(size);
+        unsent_ -= size;
     }
+    return data;
 }
 
 }  // namespace qor

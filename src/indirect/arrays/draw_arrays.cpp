@@ -76,12 +76,13 @@ void sendVertices(OglContext* gc, GLenum mode, GLint first, GLsizei count) {
     if (layout.usesBuffers) end = store(end, first);
     end = storeField(end, std::span(layout.descriptors, layout.descriptorCount));
 
-    const auto fill = [&](std::byte* to) {
-        layout.packer.fillVertexData(to, ElementSequence::range(first, count));
+    const auto fill = [&](std::byte* to, std::size_t vertex, std::size_t vertices) {
+        layout.packer.fillVertexData(to, ElementSequence::range(first + static_cast<GLint>(vertex),
+                                                                static_cast<GLsizei>(vertices)));
     };
-    sendVariableCommand(
-        gc, layout.usesBuffers ? kDrawArraysFromBuffers : kDrawArrays, Bytes(fields, end),
-        CommandData::writtenBy(CheckedSize(count) * layout.packer.vertexSize(), fill));
+    sendVariableCommand(gc, layout.usesBuffers ? kDrawArraysFromBuffers : kDrawArrays,
+                        Bytes(fields, end),
+                        CommandData::inItems(layout.packer.vertexSize(), count, fill));
 }
 
 }  // namespace

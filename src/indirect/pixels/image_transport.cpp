@@ -31,6 +31,9 @@ void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, 
     const PixelStoreMode& modes = gc->clientState->unpackStore;
     const CheckedSize size = pvglImageSize(image.shape);
     const auto pack = [&](std::byte* to) { pvglFillImage(modes, image.shape, image.pixels, to); };
+    const auto packRows = [&](std::byte* to, std::size_t first, std::size_t count) {
+        pvglFillRows(modes, image.shape, image.pixels, first, count, to);
+    };
 
     const auto data = [&] {
         if (image.payload == Payload::Nothing) return CommandData();
@@ -38,7 +41,10 @@ void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, 
         if (image.payload == Payload::Zeros) return CommandData::zeros(size);
         if (!image.pixels) return CommandData::at(nullptr, size);
         const std::byte* tight = findTightImage(modes, image.shape, image.pixels);
-        return tight ? CommandData::at(tight, size) : CommandData::writtenBy(size, pack);
+        if (tight) return CommandData::at(tight, size);
+        if (image.shape.type == GL_BITMAP) return CommandData::writtenBy(size, pack);
+        const TightRows rows = tightRowsOf(image.shape);
+        return CommandData::inItems(rows.size, rows.count, packRows);
     };
     sendVariableCommand(gc, opcode, fields, data());
 }

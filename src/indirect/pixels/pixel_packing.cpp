@@ -77,6 +77,26 @@ void pvglFillImage(const PixelStoreMode& unpack, const ImageShape& shape, const 
     }
 }
 
+TightRows tightRowsOf(const ImageShape& shape) {
+    const ImageLayout tight(shape, kTightModes);
+    return {tight.rowSize, CheckedSize(tight.slices) * tight.rows};
+}
+
+void pvglFillRows(const PixelStoreMode& unpack, const ImageShape& shape, const void* pixels,
+                  std::size_t first, std::size_t count, std::byte* to) {
+    const ImageLayout from(shape, unpack);
+    const unsigned elementSize = swappedElementSize(unpack, shape);
+    const auto* source = static_cast<const std::byte*>(pixels);
+    for (std::size_t row = first; row < first + count; ++row, to += from.rowSize) {
+        const std::byte* in = source + from.offsetOf(row / from.rows, row % from.rows);
+        if (elementSize) {
+            copySwapped(in, to, from.rowSize, elementSize);
+        } else {
+            std::memcpy(to, in, from.rowSize);
+        }
+    }
+}
+
 const std::byte* findTightImage(const PixelStoreMode& unpack, const ImageShape& shape,
                                 const void* pixels) {
     const ImageLayout layout(shape, unpack);

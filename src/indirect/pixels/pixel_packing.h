@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/bytes.h"
+#include "base/checked_size.h"
 #include "indirect/pixels/image_layout.h"
 
 namespace qor {
@@ -12,6 +13,20 @@ namespace qor {
 /// Packs the image at `pixels` into the pvglImageSize() bytes at `tight`.
 void pvglFillImage(const PixelStoreMode& unpack, const ImageShape& shape, const void* pixels,
                    std::byte* tight);
+
+/// The rows of an image in a render command, slice after slice.
+struct TightRows {
+    std::size_t size;
+    CheckedSize count;
+};
+
+/// Not for bitmaps, whose rows are padded.
+TightRows tightRowsOf(const ImageShape& shape);
+
+/// Packs rows `first` to `first + count` of the image at `pixels`, as tightRowsOf() counts them,
+/// to `to`. Not for bitmaps.
+void pvglFillRows(const PixelStoreMode& unpack, const ImageShape& shape, const void* pixels,
+                  std::size_t first, std::size_t count, std::byte* to);
 
 /// Where the image at `pixels` starts if it needs no packing, or else null.
 const std::byte* findTightImage(const PixelStoreMode& unpack, const ImageShape& shape,
