@@ -14,6 +14,8 @@
 namespace qor::test::heap {
 namespace {
 
+thread_local size_t locksTaken = 0;
+
 struct Ledger {
     std::mutex mutex;
     std::unordered_map<const void*, size_t> sizes;
@@ -69,6 +71,8 @@ size_t requestCount() {
     return ledger().requestCount;
 }
 
+size_t lockCount() { return locksTaken; }
+
 void failAfter(size_t count, Shortage shortage) {
     const std::lock_guard lock(ledger().mutex);
     ledger().firstToFail = ledger().requestCount + count;
@@ -100,6 +104,8 @@ decltype(XFree) __real_XFree;
 decltype(XAddToExtensionList) __real_XAddToExtensionList;
 decltype(XPxaGrabDrawable) __real_XPxaGrabDrawable;
 void __real_XPxaUnGrabDrawable(PxaGrab* grab, Drawable drawable);
+// qor::mutex_lock(qor::mutex_t*) of the threads library, which is all that the library locks with.
+int __real__ZN3qor10mutex_lockEPNS_7mutex_tE(void* mutex);
 
 void* __wrap_malloc(size_t size) {
     return grantsRequest() ? enter(__real_malloc(size), size) : nullptr;
@@ -145,6 +151,11 @@ PxaGrab* __wrap_XPxaGrabDrawable(Display* display, Drawable drawable) {
 void __wrap_XPxaUnGrabDrawable(PxaGrab* grab, Drawable drawable) {
     strike(grab);
     __real_XPxaUnGrabDrawable(grab, drawable);
+}
+
+int __wrap__ZN3qor10mutex_lockEPNS_7mutex_tE(void* mutex) {
+    ++locksTaken;
+    return __real__ZN3qor10mutex_lockEPNS_7mutex_tE(mutex);
 }
 
 }  // extern "C"

@@ -2,6 +2,7 @@
 
 // The books of the library's heap: what it has allocated itself, on any thread, and the visual
 // lists and grabs that it has been given. Only what it allocates itself can be made to fail.
+// They also count the locks that the library takes.
 
 #include <cstddef>
 #include <ostream>
@@ -22,6 +23,9 @@ Usage held();
 
 /// How often the library has asked for memory.
 size_t requestCount();
+
+/// How often the library has taken one of its mutexes on the calling thread.
+size_t lockCount();
 
 enum class Shortage {
     Brief,   ///< One request fails.

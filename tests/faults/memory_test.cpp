@@ -2,6 +2,9 @@
 
 #include "faults/heap_fixture.h"
 
+#include "context/client_context.h"
+#include "tracing/gl_calls.h"
+
 namespace qor::test {
 namespace {
 
@@ -98,6 +101,45 @@ TEST_P(Memory, StaysFlatOverManyGlxWindows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Memory, testing::ValuesIn(kContextKinds),
+                         testing::PrintToStringParamName());
+
+/// These take a buffer for the screens to read into, or give each screen one to write to.
+bool takesABuffer(std::string_view slot) {
+    return slot.starts_with("Copy") || slot == "FeedbackBuffer" || slot == "SelectBuffer";
+}
+
+using Forwarders = Memory;
+
+TEST_P(Forwarders, AllocateNothingAndTakeNoLock) {
+    // Forwarding for good: a list call would otherwise begin recording, once other tests have
+    // loaded the threads library.
+    GLXContext context = glXCreateContext(display, gl->visual.get(), nullptr, True);
+    reinterpret_cast<GlxClientContext*>(context)->threadsAllowed = false;
+    ASSERT_TRUE(glXMakeCurrent(display, gl->window, context));
+
+    const auto expectEveryForwarderFree = [] {
+        // A lock that the forwarders could take exists in this program at the least.
+        ASSERT_GT(heap::lockCount(), 0);
+        for (const GlCall& call : slotCalls(currentRoute())) {
+            if (!call.filled || takesABuffer(call.slot)) continue;
+            const size_t requests = heap::requestCount();
+            const size_t locks = heap::lockCount();
+            call();
+            EXPECT_EQ(heap::requestCount(), requests) << call.slot;
+            EXPECT_EQ(heap::lockCount(), locks) << call.slot;
+        }
+        tracing::takeCalls();
+    };
+    expectEveryForwarderFree();
+    SCOPED_TRACE("in a multi-threaded program");
+    glXInitThreadsQOR();
+    expectEveryForwarderFree();
+
+    gl->makeCurrent();
+    glXDestroyContext(display, context);
+}
+
+INSTANTIATE_TEST_SUITE_P(, Forwarders, testing::Values(kContextKinds[2]),
                          testing::PrintToStringParamName());
 
 using ContextSize = Memory;

@@ -73,6 +73,7 @@ template <typename Table, typename Result, typename... Args>
         return (route.*table->*member)(route.renderContext, args...);
     };
     calls.push_back(describe(slot.name, slot, call, std::index_sequence_for<Args...>()));
+    calls.back().filled = route.*table->*member != nullptr;
 }
 
 }  // namespace

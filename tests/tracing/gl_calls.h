@@ -23,6 +23,7 @@ struct GlCall {
     bool returnsPointer;
     bool returnsNumber;
     std::function<Value(const std::vector<Value>&)> invoke;
+    bool filled = true;  ///< False for a slot that held no function when slotCalls() saw it.
 
     Value operator()() const { return invoke(args); }
 };
