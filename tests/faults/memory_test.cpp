@@ -162,5 +162,34 @@ TEST_P(ContextSize, IsTheRenderBufferAndAtMost32KiB) {
 INSTANTIATE_TEST_SUITE_P(, ContextSize, testing::Values(kIndirect),
                          testing::PrintToStringParamName());
 
+using ImageCopies = Memory;
+
+/// Each image goes straight into the render buffer, or straight from the caller's memory onto the
+/// wire. Only a large image with gaps takes a block, of its own size, to be packed in.
+TEST_P(ImageCopies, TakeATemporaryBlockOnlyForALargeImageWithGaps) {
+    spareTheServer({glx::kRender, glx::kRenderLarge});
+    constexpr GLsizei kSmall = 8;
+    constexpr GLsizei kLarge = 128;
+    const std::vector<GLuint> pixels(2 * kLarge * kLarge);
+    const auto upload = [&](GLsizei side, GLint rowLength) {
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
+        const size_t before = heap::requestCount();
+        const heap::Usage held = heap::held();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels.data());
+        glFinish();
+        EXPECT_EQ(heap::held(), held);
+        return heap::requestCount() - before;
+    };
+    EXPECT_EQ(upload(kSmall, 0), 0U) << "small and tight";
+    EXPECT_EQ(upload(kSmall, 2 * kSmall), 0U) << "small, rows apart";
+    EXPECT_EQ(upload(kLarge, 0), 0U) << "large and tight";
+    EXPECT_EQ(upload(kLarge, 2 * kLarge), 1U) << "large, rows apart";
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ImageCopies, testing::Values(kIndirect),
+                         testing::PrintToStringParamName());
+
 }  // namespace
 }  // namespace qor::test

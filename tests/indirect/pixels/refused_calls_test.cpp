@@ -49,6 +49,13 @@ TEST_F(RefusedCallsTest, NullIsNotRead) {
         {GL_INVALID_VALUE, [] { glMap1f(GL_MAP1_VERTEX_3, 0, 1, 4, 2, nullptr); }},
         {GL_INVALID_VALUE, [] { glPrioritizeTextures(1, nullptr, floats); }},
         {GL_INVALID_VALUE, [] { glCallLists(1, GL_BYTE, nullptr); }},
+        {GL_INVALID_VALUE, [] { glBitmap(8, 8, 0, 0, 0, 0, nullptr); }},
+        {GL_INVALID_VALUE,
+         [] { glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, 0, 2, 2, 2, GL_RGB, GL_BYTE, nullptr); }},
+        {GL_INVALID_VALUE, [] { glPixelMapusv(GL_PIXEL_MAP_R_TO_R, 2, nullptr); }},
+        {GL_INVALID_VALUE, [] { glDetailTexFuncSGIS(GL_TEXTURE_2D, 2, nullptr); }},
+        {GL_INVALID_VALUE, [] { glDrawCompressedGeomQORX(60, nullptr); }},
+        {GL_INVALID_VALUE, [] { glDrawCompressedGeomQORX(47, bytes); }},  // short of its header
     });
 }
 
