@@ -25,7 +25,8 @@ std::size_t mapCapacity(GLenum target, GLenum query) {
     switch (query) {
         case GL_ORDER: return dimensions;
         case GL_DOMAIN: return 2 * dimensions;
-        default: return kAnyCount;
+        case GL_COEFF: return kAnyCount;
+        default: return kMaxQueryValues;  // A query that the server knows and the client doesn't.
     }
 }
 
