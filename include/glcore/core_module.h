@@ -38,7 +38,8 @@ using ScreenInitFunction = CoreScreen* (*)(GlxScreenRecord* screen, const char* 
                                            int);
 
 /// The one function that a module exports. Returns nonzero, having stored `*screenInit`, if it
-/// implements interface `version`. After a refusal the display has only indirect contexts.
+/// implements interface `version`. After a refusal the display has only indirect contexts. Each
+/// display calls the glcInit of its own module, whose `*screenInit` serves that display's screens.
 ///
 /// Through the two table variables a module may redirect the commands of its current context; they
 /// are dummies where the library cannot allow that. The four thread functions are null unless

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "glcore/screen_record.h"
+#include "glcore/core_module.h"
 
 namespace qor {
 
@@ -57,6 +57,8 @@ struct GlxDisplayPrivate {
 
     int screenCount;  ///< Physical screens where PanoramiX is present, else X screens.
     int coreInitArgument;
+    /// What the display's core module gave for its screens. Another display may have another.
+    ScreenInitFunction screenInit;
     /// Owned. One per screen, and one more for the display's core-module state.
     GlxScreenRecord* screens;
 

@@ -49,16 +49,19 @@ void loadVisualLibrary(GlxScreenRecord& displayWide) {
     displayWide.libvisAccepted = true;
 }
 
-bool enterModule(const LoadedModule& module, const GlxDisplayPrivate& display,
-                 unsigned threadHashSize) {
+/// The function that glcInit stores serves only the display that it was called for, so it is
+/// taken from the process-wide variable at once. A module that stores none has refused.
+bool enterModule(const LoadedModule& module, GlxDisplayPrivate& display, unsigned threadHashSize) {
     const bool mayRedirect = threadHashSize == 0 && !display.multiScreenActive;
     const auto init = reinterpret_cast<decltype(&glcInit)>(module.symbol);
-    return init(&glcScreenInitFunc, kCoreInterfaceVersion,
-                mayRedirect ? &curProcTablePtr : &dummyProcTable,
-                mayRedirect ? &qorOglCurPrimTablePtr : &dummyPrimTable, libthreadIsOpened,
-                glx_mutex_init, glx_mutex_lock, glx_mutex_unlock, glx_thr_self, display.screenCount,
-                0) != 0 &&
-           glcScreenInitFunc;
+    glcScreenInitFunc = nullptr;
+    const bool accepted = init(&glcScreenInitFunc, kCoreInterfaceVersion,
+                               mayRedirect ? &curProcTablePtr : &dummyProcTable,
+                               mayRedirect ? &qorOglCurPrimTablePtr : &dummyPrimTable,
+                               libthreadIsOpened, glx_mutex_init, glx_mutex_lock, glx_mutex_unlock,
+                               glx_thr_self, display.screenCount, 0) != 0;
+    display.screenInit = accepted ? glcScreenInitFunc : nullptr;
+    return display.screenInit != nullptr;
 }
 
 GlxScreenRecord& displayWideRecordOf(const GlxDisplayPrivate& display) {
@@ -92,8 +95,8 @@ bool initScreen(GlxScreenRecord& record, const GlxDisplayPrivate& display, Graph
     record.libvisHandle = displayWideRecordOf(display).libvisHandle;
     noteScreenSize(record, display);
 
-    record.coreScreen = glcScreenInitFunc(&record, device.identifier.get(), device.path.get(), 0,
-                                          threadHashSize, display.coreInitArgument);
+    record.coreScreen = display.screenInit(&record, device.identifier.get(), device.path.get(), 0,
+                                           threadHashSize, display.coreInitArgument);
     if (!record.coreScreen) return false;
     record.deviceIdentifier = device.identifier.release();
     record.devicePath = device.path.release();

@@ -108,6 +108,28 @@ TEST_F(ModuleLoading, EachRefusalHasItsOutcomeAndLeavesNothingBehind) {
     }
 }
 
+TEST_F(ModuleLoading, AScreenIsInitialisedByTheModuleOfItsOwnDisplay) {
+    connect();
+    tracing::setFailing("initScreen");
+    ASSERT_EQ(tryDirect(), Outcome::Indirect);
+    tracing::clearHooks();
+    {
+        // Another display, which another module draws for.
+        const ScopedEnv chosen("QOR_OGL_CORETESTSO", "oglQORWcore.so.7");
+        const XOwned<Display> other = openDisplay(DisplayString(display));
+        int attributes[] = {GLX_RGBA, None};
+        const XOwned<XVisualInfo> visual(glXChooseVisual(other.get(), 0, attributes));
+        GLXContext context = glXCreateContext(other.get(), visual.get(), nullptr, True);
+        ASSERT_TRUE(context && glXIsDirect(other.get(), context));
+        glXDestroyContext(other.get(), context);
+    }
+    takeOperations();
+
+    EXPECT_EQ(tryDirect(), Outcome::Direct);
+    EXPECT_THAT(takeOperations(), ElementsAre(isNamed("initScreen"), isNamed("createContext"),
+                                              isNamed("destroyContext")));
+}
+
 TEST_F(ModuleLoading, AChosenModuleThatIsNoneLeavesTheDisplayIndirectForGood) {
     for (const char* file : {"/no/such/module.so", QOR_VISUAL_LIBRARY_DOUBLE, ""}) {
         SCOPED_TRACE(file);
