@@ -3,11 +3,25 @@
 #include "threads/scoped_lock.h"
 
 namespace qor {
+namespace {
+
+/// Adding an entry also registers it with Xext's generic-event support, whose own list Xext
+/// creates on first use without a lock. Two threads setting up displays at once could each create
+/// one, and one list would be lost.
+constinit mutex_t addLock{};
+
+}  // namespace
 
 const XExtCodes* ExtensionEntries::codesOn(Display* display) {
     const XExtDisplayInfo* entry = find(display);
-    // Not under the lock: this waits for the server, and frees nothing.
-    if (!entry) entry = XextAddDisplay(&entries_, display, name_, &hooks_, eventCount_, nullptr);
+    if (!entry) {
+        // Not under lock_: this waits for the server, and frees nothing. addLock comes after the
+        // caller's display lock, and nothing under it needs another display.
+        const ScopedLock serialised(addLock);
+        entry = find(display);
+        if (!entry)
+            entry = XextAddDisplay(&entries_, display, name_, &hooks_, eventCount_, nullptr);
+    }
     return entry ? entry->codes : nullptr;
 }
 
