@@ -28,6 +28,7 @@ protected:
 /// One set of names for the same operations.
 struct Names {
     const char* title;
+    const ConfigNames* configs;
     decltype(&glXCreateNewContext) createContext;
     decltype(&glXMakeContextCurrent) makeCurrent;
     GLXPixmap (*createPixmap)(Display*, GLXFBConfig, Pixmap);
@@ -41,6 +42,7 @@ struct Names {
 
 constexpr Names kGlx13Names = {
     "Glx13",
+    &kGlx13ConfigNames,
     glXCreateNewContext,
     glXMakeContextCurrent,
     [](Display* dpy, GLXFBConfig config, Pixmap pixmap) {
@@ -59,6 +61,7 @@ constexpr Names kGlx13Names = {
 
 constexpr Names kSgixNames = {
     "Sgix",
+    &kSgixConfigNames,
     glXCreateContextWithConfigSGIX,
     glXMakeCurrentReadSGI,
     glXCreateGLXPixmapWithConfigSGIX,
@@ -77,9 +80,10 @@ class EveryDrawable : public Drawables, public testing::WithParamInterface<const
 protected:
     void SetUp() override {
         connectToHeadless();
-        config = usualConfig();
+        config = usualConfig(*api.configs);
         context = api.createContext(display, config, GLX_RGBA_TYPE, nullptr, True);
-        xWindow = createWindow(display, {0, 0, kWidth, kHeight}, visualOf(config).get());
+        const XOwned<XVisualInfo> visual(api.configs->visual(display, config));
+        xWindow = createWindow(display, {0, 0, kWidth, kHeight}, visual.get());
         xPixmap = newPixmap();
         window = glXCreateWindow(display, config, xWindow, nullptr);
         pixmap = api.createPixmap(display, config, xPixmap);
@@ -212,21 +216,22 @@ TEST_F(Drawables, OlderServersGetSgixRequestsAndOnlyTheQorServerIsWaitedFor) {
         glXSelectEvent(display, pbuffer, 0xF'0000'0007);
         EXPECT_EQ(query(pbuffer, GLX_HEIGHT), 6U);
         glXDestroyPbuffer(display, pbuffer);
+        glXDestroyPixmap(display, pixmap);
 
         const int kind = qor ? glx::kVendorPrivateWithReply : glx::kVendorPrivate;
         EXPECT_THAT(
             takeLog(),
-            ElementsAre(
-                vendorRequest(kind, glx::kCreateGLXPixmapWithConfigSGIX,
-                              WireBytes().u32(0, configId, xPixmap, pixmap)),
-                vendorRequest(
-                    kind, glx::kCreateGLXPbufferSGIX,
-                    WireBytes().u32(0, configId, pbuffer, 5, 6, GLX_PRESERVED_CONTENTS, True)),
-                vendorRequest(kind, glx::kChangeDrawableAttributesSGIX,
-                              WireBytes().u32(pbuffer, GLX_EVENT_MASK, 7)),
-                vendorRequest(glx::kVendorPrivateWithReply, glx::kGetDrawableAttributesSGIX,
-                              WireBytes().u32(pbuffer)),
-                vendorRequest(kind, glx::kDestroyGLXPbufferSGIX, WireBytes().u32(pbuffer))));
+            ElementsAre(vendorRequest(kind, glx::kCreateGLXPixmapWithConfigSGIX,
+                                      WireBytes().u32(0, configId, xPixmap, pixmap)),
+                        vendorRequest(kind, glx::kCreateGLXPbufferSGIX,
+                                      WireBytes().u32(0, configId, pbuffer, 5, 6,
+                                                      GLX_PRESERVED_CONTENTS, True)),
+                        vendorRequest(kind, glx::kChangeDrawableAttributesSGIX,
+                                      WireBytes().u32(pbuffer, GLX_EVENT_MASK, 7)),
+                        vendorRequest(glx::kVendorPrivateWithReply, glx::kGetDrawableAttributesSGIX,
+                                      WireBytes().u32(pbuffer)),
+                        vendorRequest(kind, glx::kDestroyGLXPbufferSGIX, WireBytes().u32(pbuffer)),
+                        glxRequest(glx::kDestroyPixmap, WireBytes().u32(pixmap))));
     }
 }
 

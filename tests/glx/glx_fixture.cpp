@@ -17,6 +17,17 @@ Rgb readPixel() {
     return {pixel[0], pixel[1], pixel[2]};
 }
 
+const ConfigNames kGlx13ConfigNames = {glXChooseFBConfig, glXGetFBConfigAttrib,
+                                       glXGetVisualFromFBConfig};
+
+const ConfigNames kSgixConfigNames = {
+    [](Display* dpy, int screen, const int* attributes, int* count) {
+        return glXChooseFBConfigSGIX(dpy, screen, const_cast<int*>(attributes), count);
+    },
+    glXGetFBConfigAttribSGIX,
+    glXGetVisualFromFBConfigSGIX,
+};
+
 StandInServer::Script refusal() {
     return [](const WireRequest& request) { return Action::error(request, BadMatch); };
 }
@@ -80,14 +91,16 @@ std::vector<int> GlxTest::idsOf(GLXFBConfig* configs, int count) const {
     return ids;
 }
 
-GLXFBConfig GlxTest::usualConfig() const {
+GLXFBConfig GlxTest::usualConfig(const ConfigNames& names) const {
     const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT | GLX_PIXMAP_BIT | GLX_PBUFFER_BIT,
                               GLX_X_VISUAL_TYPE, GLX_TRUE_COLOR, None};
     int count = 0;
-    const XOwned<GLXFBConfig> configs(glXChooseFBConfig(display, 0, attributes, &count));
+    const XOwned<GLXFBConfig> configs(names.choose(display, 0, attributes, &count));
     for (GLXFBConfig config : std::span(configs.get(), count)) {
-        const XOwned<XVisualInfo> info = visualOf(config);
-        if (info && info->depth == 24 && !attributeOf(config, GLX_DOUBLEBUFFER)) return config;
+        const XOwned<XVisualInfo> info(names.visual(display, config));
+        int doubleBuffer = True;
+        names.attribute(display, config, GLX_DOUBLEBUFFER, &doubleBuffer);
+        if (info && info->depth == 24 && !doubleBuffer) return config;
     }
     throw std::runtime_error("the server has no usual configuration");
 }

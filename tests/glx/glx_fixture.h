@@ -23,6 +23,15 @@ inline constexpr Rect kSmallWindow{0, 0, 32, 32};
 /// Attribute and value.
 using Attributes = std::map<int, int>;
 
+/// The calls that choose and describe configurations, by one set of names.
+struct ConfigNames {
+    GLXFBConfig* (*choose)(Display*, int screen, const int* attributes, int* count);
+    decltype(&glXGetFBConfigAttrib) attribute;
+    decltype(&glXGetVisualFromFBConfig) visual;
+};
+extern const ConfigNames kGlx13ConfigNames;
+extern const ConfigNames kSgixConfigNames;
+
 /// Queues the commands that fill the current drawable, and does not flush them.
 void clearTo(Rgb color);
 
@@ -50,7 +59,7 @@ protected:
     std::vector<int> idsOf(GLXFBConfig* configs, int count) const;
 
     /// A single-buffered configuration of 24 bits for every kind of drawable.
-    GLXFBConfig usualConfig() const;
+    GLXFBConfig usualConfig(const ConfigNames& names = kGlx13ConfigNames) const;
 
     int attributeOf(GLXFBConfig config, int attribute) const;
     XOwned<XVisualInfo> visualOf(GLXFBConfig config) const;
