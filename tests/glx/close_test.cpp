@@ -7,39 +7,60 @@
 namespace qor::test {
 namespace {
 
-class DisplayClose : public GlxTest {
+/// Where the contexts are made: indirect ones on the headless server, direct ones on a stand-in,
+/// which on a wall also keeps a record of each GLX window per physical screen.
+struct Kind {
+    const char* title;
+    int screens;  ///< 0 for the headless server.
+};
+
+constexpr Kind kKinds[] = {{"indirect", 0}, {"direct", 1}, {"wall", 2}};
+
+class DisplayClose : public GlxTest, public testing::WithParamInterface<Kind> {
 protected:
-    /// Gives the display a record of every kind, and returns a context that is current on it.
+    void open() {
+        if (GetParam().screens == 0) return connectToHeadless();
+        connect({.screens = GetParam().screens});
+    }
+
+    /// Gives the display a record of every kind, and returns a context that is current on it. A
+    /// direct context leaves a drawable record for each of the three drawables that it drew to.
     GLXContext useEverything() {
         for (const int name : {GLX_VENDOR, GLX_VERSION}) glXQueryServerString(display, 0, name);
         glXQueryExtensionsString(display, 0);
         GLXFBConfig config = usualConfig();
         const Window xWindow = createWindow(display, kSmallWindow, visualOf(config).get());
         const GLXWindow window = glXCreateWindow(display, config, xWindow, nullptr);
-        glXCreatePixmap(display, config, XCreatePixmap(display, xWindow, 1, 1, 24), nullptr);
+        const GLXPixmap pixmap =
+            glXCreatePixmap(display, config, XCreatePixmap(display, xWindow, 1, 1, 24), nullptr);
+        const int size[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
+        const GLXPbuffer pbuffer = glXCreatePbuffer(display, config, size);
         unsigned id = 0;
         glXQueryDrawable(display, window, GLX_FBCONFIG_ID, &id);
 
-        GLXContext context = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, False);
-        EXPECT_TRUE(glXMakeCurrent(display, window, context));
+        GLXContext context = glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
+        EXPECT_EQ(glXIsDirect(display, context), GetParam().screens != 0);
+        for (const GLXDrawable drawable : {pixmap, pbuffer, window}) {
+            EXPECT_TRUE(glXMakeContextCurrent(display, drawable, drawable, context));
+            clearTo(kGreen);
+            EXPECT_EQ(readPixel(), kGreen);
+        }
         glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
         EXPECT_TRUE(glGetString(GL_EXTENSIONS));
-        clearTo(kGreen);
-        EXPECT_EQ(readPixel(), kGreen);
         return context;
     }
 
     /// In each of the three orders in which programs do it.
     void openUseAndClose() {
-        connectToHeadless();
+        open();
         GLXContext context = useEverything();
         glXMakeCurrent(display, None, nullptr);
         glXDestroyContext(display, context);
 
-        connectToHeadless();
+        open();
         glXDestroyContext(display, useEverything());
 
-        connectToHeadless();
+        open();
         context = useEverything();
         Display* closed = display;
         disconnect();
@@ -47,7 +68,7 @@ protected:
     }
 };
 
-TEST_F(DisplayClose, ManyCyclesLeaveNothingBehindAndSpareAnotherDisplay) {
+TEST_P(DisplayClose, ManyCyclesLeaveNothingBehindAndSpareAnotherDisplay) {
     const XOwned<Display> other = openDisplay(headless.displayName());
     const GlWindow bystander(other.get(), {40, 0, 32, 32});
     clearTo(kBlue);
@@ -61,15 +82,15 @@ TEST_F(DisplayClose, ManyCyclesLeaveNothingBehindAndSpareAnotherDisplay) {
     EXPECT_LT(bytesInUse(), before + kOneRenderBuffer);
 
     bystander.makeCurrent();
-    connectToHeadless();
+    open();
     ASSERT_TRUE(glXQueryVersion(display, nullptr, nullptr));
     disconnect();
     EXPECT_EQ(glXGetCurrentContext(), bystander.context);
     EXPECT_EQ(bystander.present().at(0, 0), kBlue);
 }
 
-TEST_F(DisplayClose, TheCurrentContextIsReleasedAndCanOnlyBeDestroyed) {
-    connectToHeadless();
+TEST_P(DisplayClose, TheCurrentContextIsReleasedAndCanOnlyBeDestroyed) {
+    open();
     GLXContext context = useEverything();
     clearTo(kRed);
     disconnect();
@@ -78,12 +99,15 @@ TEST_F(DisplayClose, TheCurrentContextIsReleasedAndCanOnlyBeDestroyed) {
     EXPECT_EQ(glXGetCurrentDisplay(), nullptr);
     EXPECT_EQ(glGetString(GL_EXTENSIONS), nullptr);
 
-    connectToHeadless();
+    open();
     int id = 0;
     EXPECT_EQ(glXQueryContext(display, context, GLX_FBCONFIG_ID, &id), GLX_BAD_CONTEXT);
     EXPECT_FALSE(glXMakeCurrent(display, createWindow(display, kSmallWindow), context));
     glXDestroyContext(display, context);  // its old ID would be an error on this connection
 }
+
+INSTANTIATE_TEST_SUITE_P(, DisplayClose, testing::ValuesIn(kKinds),
+                         [](const auto& test) { return test.param.title; });
 
 }  // namespace
 }  // namespace qor::test
