@@ -94,7 +94,7 @@ bool sendVariableCommand(OglContext* gc, RenderOpcode opcode, Bytes fields,
         // Whole items until the staged bytes make a piece, or all the data if an item is larger.
         const std::size_t pieceSize = LargeCommand::pieceSizeOf(context);
         const std::size_t stageSize =
-            data.itemSize() <= pieceSize ? pieceSize + data.itemSize() : size;
+            data.itemSize() <= pieceSize ? std::min(size, pieceSize + data.itemSize()) : size;
         const HeapPtr<std::byte[]> stage = allocateBytes(stageSize);
         if (!stage) return refuse(gc, GL_OUT_OF_MEMORY);
         LargeCommand command = startLarge(context, opcode, fields, size);
