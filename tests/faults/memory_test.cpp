@@ -2,6 +2,9 @@
 
 #include "faults/heap_fixture.h"
 
+#include <memory>
+#include <utility>
+
 #include "context/client_context.h"
 #include "tracing/gl_calls.h"
 
@@ -98,6 +101,24 @@ TEST_P(Memory, StaysFlatOverManyGlxWindows) {
         gl->makeCurrent();
         glXDestroyWindow(display, glxWindow);
     });
+}
+
+TEST_P(Memory, StaysFlatOverManyDisplays) {
+    // Closing with the context current, and after destroying it.
+    for (const bool destroyFirst : {false, true}) {
+        SCOPED_TRACE(destroyFirst ? "destroyed first" : "closed while current");
+        expectFlatOver(5, [&] {
+            Display* other = XOpenDisplay(DisplayString(display));
+            ASSERT_TRUE(other);
+            auto window = std::make_unique<GlWindow>(other, kPlace);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glFinish();
+            if (destroyFirst) window.reset();
+            XCloseDisplay(other);
+            if (window) glXDestroyContext(other, std::exchange(window->context, nullptr));
+            gl->makeCurrent();
+        });
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, Memory, testing::ValuesIn(kContextKinds),
