@@ -2,8 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <time.h>
+
 #include <cerrno>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 #include "threads/thread.h"
 
@@ -41,6 +45,18 @@ protected:
     }
     ~RecordingThreadsTest() override { threadLimit = SIZE_MAX; }
 
+    /// The processor time that the whole process takes while this thread sleeps for a while.
+    static std::chrono::nanoseconds cpuTimeWhileAsleep() {
+        const auto now = [] {
+            timespec time{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+            return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+        };
+        const auto before = now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return now() - before;
+    }
+
     static void expectAllJoined() {
         for (const thread_t thread : started) EXPECT_EQ(thr_join(thread), ESRCH);
     }
@@ -70,6 +86,22 @@ TEST_F(RecordingThreadsTest, AreAllStoppedWhenOneCannotStart) {
         glCallList(1);
         EXPECT_EQ(reached(takeCommands(), "CallList"), (Screens{0, 1, 2})) << "it forwards";
     }
+}
+
+// Five threads that kept spinning would take two seconds of processor time in the meantime.
+TEST_F(RecordingThreadsTest, AnIdleContextUsesNoProcessor) {
+    constexpr auto kIdle = std::chrono::milliseconds(40);
+    start({.screens = 4});
+    EXPECT_LT(cpuTimeWhileAsleep(), kIdle) << "before anything was recorded";
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    glXSwapBuffers(display, gl->window);
+    EXPECT_LT(cpuTimeWhileAsleep(), kIdle) << "after a swap";
+
+    const GLdouble matrix[16] = {};
+    for (int i = 0; i < 2000; ++i) glLoadMatrixd(matrix);  // Ends several buffers, not the last.
+    EXPECT_LT(cpuTimeWhileAsleep(), kIdle) << "with a buffer half full";
+    EXPECT_EQ(reached(takeReplayed(), "LoadMatrixd").size(), 4U * 2000);
 }
 
 TEST_F(RecordingThreadsTest, ComeAndGoForSeveralApplicationThreadsOnSixteenScreens) {
