@@ -49,6 +49,9 @@ void CommandStream::roundTrip(SyncState reached) {
 void CommandStream::close() {
     closing_ = true;
     handOverEndingIn(Opcode::Exit);
+    // The threads are gone. A context whose threads did not all start goes on living, and
+    // nothing it does may wait for them.
+    syncState_ = SyncState::Finished;
 }
 
 Bytes CommandStream::nextBuffer(uint32_t workerBit) {

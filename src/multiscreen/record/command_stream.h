@@ -80,7 +80,7 @@ public:
     /// The screens were called directly, with the workers idle, and may have more to finish.
     void markUnfinished() { syncState_ = SyncState::Replayed; }
 
-    /// Hands over the last buffer, which ends in Exit.
+    /// Hands over the last buffer, which ends in Exit. Afterwards the stream is idle for good.
     void close();
 
     // A worker's side.

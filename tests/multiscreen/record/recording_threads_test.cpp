@@ -85,6 +85,10 @@ TEST_F(RecordingThreadsTest, AreAllStoppedWhenOneCannotStart) {
 
         glCallList(1);
         EXPECT_EQ(reached(takeCommands(), "CallList"), (Screens{0, 1, 2})) << "it forwards";
+        // Nor does it wait for the threads that were stopped when the window moves.
+        moveWindowTo(0, 0);
+        glCallList(1);
+        EXPECT_EQ(reached(takeCommands(), "CallList"), (Screens{0}));
     }
 }
 
