@@ -61,20 +61,15 @@ unsigned swappedElementSize(const PixelStoreMode& unpack, const ImageShape& shap
 
 void pvglFillImage(const PixelStoreMode& unpack, const ImageShape& shape, const void* pixels,
                    std::byte* tight) {
+    if (shape.type != GL_BITMAP) {
+        return pvglFillRows(unpack, shape, pixels, 0, tightRowsOf(shape).count.value(), tight);
+    }
     const Transfer transfer{
         static_cast<const std::byte*>(pixels), {shape, unpack}, tight, {shape, kTightModes}};
-    if (shape.type == GL_BITMAP) {
-        const BitmapRow row = bitmapRowOf(transfer.from, unpack);
-        transfer.forEachRow([&](const std::byte* in, std::byte* out) { FillBitmap(row, in, out); });
-        std::fill(tight + transfer.to.extent().value(), tight + pvglImageSize(shape).value(),
-                  std::byte{0});
-    } else if (const unsigned elementSize = swappedElementSize(unpack, shape)) {
-        transfer.forEachRun([&](const std::byte* in, std::byte* out, std::size_t size) {
-            copySwapped(in, out, size, elementSize);
-        });
-    } else {
-        transfer.forEachRun(copyRun);
-    }
+    const BitmapRow row = bitmapRowOf(transfer.from, unpack);
+    transfer.forEachRow([&](const std::byte* in, std::byte* out) { FillBitmap(row, in, out); });
+    std::fill(tight + transfer.to.extent().value(), tight + pvglImageSize(shape).value(),
+              std::byte{0});
 }
 
 TightRows tightRowsOf(const ImageShape& shape) {
