@@ -40,7 +40,7 @@ LargeCommand startLarge(GlxClientContext& context, RenderOpcode opcode, Bytes fi
 }
 
 /// Writes the data a request's worth at a time into `stage`, which has room for a piece and one
-/// item more, and sends each piece while it is still in the cache.
+/// item more, or for all the data, and sends each piece while it is still in the cache.
 void streamLarge(LargeCommand& command, const CommandData& data, WritableBytes stage) {
     const std::size_t size = data.size().value();
     const std::size_t itemSize = data.itemSize();
