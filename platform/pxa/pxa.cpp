@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "server/stand_in_display.h"
-#include "server/xcb_handles.h"
+#include "pxa/stand_in_display.h"
+#include "pxa/xcb_handles.h"
 
 struct PxaGrab {
     qor::standin::StandInDisplay display;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "server/stand_in_display.h"
+#include "pxa/stand_in_display.h"
 #include "tracing/module.h"
 
 namespace qor::test::tracing {

@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "pxa/stand_in_display.h"
+#include "pxa/xcb_handles.h"
 #include "server/action.h"
 #include "server/client_memory.h"
-#include "server/stand_in_display.h"
 #include "server/stand_in_options.h"
-#include "server/xcb_handles.h"
 
 namespace qor::standin {
 

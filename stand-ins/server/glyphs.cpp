@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "server/xcb_handles.h"
+#include "pxa/xcb_handles.h"
 
 namespace qor::standin {
 namespace {

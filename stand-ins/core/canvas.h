@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/surface.h"
-#include "server/stand_in_display.h"
+#include "pxa/stand_in_display.h"
 
 namespace qor::core {
 

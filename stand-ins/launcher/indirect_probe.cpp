@@ -3,8 +3,8 @@
 #include <sys/uio.h>
 #include <xcb/xcbext.h>
 
+#include "pxa/xcb_handles.h"
 #include "server/protocol.h"
-#include "server/xcb_handles.h"
 
 namespace qor::launcher {
 
