@@ -1,5 +1,5 @@
-// How many values a command reads for a pname: 0 for one that it doesn't know, and never more than
-// kMaxParameterCount. All the forms of a command agree.
+// How many values a command reads or a query returns for a pname: 0 for one that it doesn't know,
+// and for a command never more than kMaxParameterCount. All the forms of a command agree.
 #pragma once
 
 #include <GL/gl.h>
@@ -19,6 +19,7 @@ GLint pvglPointParameterfv_size(GLenum pname);
 GLint pvglColorTableParameterfvSGI_size(GLenum pname);
 GLint pvglConvolutionParameterfv_size(GLenum pname);
 GLint pvglClearParameterfvEXT_size(GLenum pname);
+GLint pvglGetFloatv_size(GLenum pname);
 
 inline constexpr auto& pvglFogiv_size = pvglFogfv_size;
 inline constexpr auto& pvglLightiv_size = pvglLightfv_size;
@@ -31,5 +32,8 @@ inline constexpr auto& pvglTexGeniv_size = pvglTexGenfv_size;
 inline constexpr auto& pvglColorTableParameterivSGI_size = pvglColorTableParameterfvSGI_size;
 inline constexpr auto& pvglConvolutionParameteriv_size = pvglConvolutionParameterfv_size;
 inline constexpr auto& pvglClearParameterivEXT_size = pvglClearParameterfvEXT_size;
+inline constexpr auto& pvglGetBooleanv_size = pvglGetFloatv_size;
+inline constexpr auto& pvglGetIntegerv_size = pvglGetFloatv_size;
+inline constexpr auto& pvglGetDoublev_size = pvglGetFloatv_size;
 
 }  // namespace qor

@@ -68,8 +68,12 @@ protected:
 TEST_F(GlReplies, StateQueries) {
     constexpr size_t kMatrix = 16;
     run({
-        values<GLboolean>(opcode(112), 4, kMatrix, into(glGetBooleanv, GL_COLOR_WRITEMASK)),
-        values<GLdouble>(opcode(114), 1, kMatrix, into(glGetDoublev, GL_LINE_WIDTH)),
+        values<GLboolean>(opcode(112), 4, into(glGetBooleanv, GL_COLOR_WRITEMASK)),
+        values<GLboolean>(opcode(112), 1, into(glGetBooleanv, GL_MAX_TEXTURE_SIZE)),
+        values<GLdouble>(opcode(114), 1, into(glGetDoublev, GL_LINE_WIDTH)),
+        values<GLdouble>(opcode(114), 2, into(glGetDoublev, GL_DEPTH_RANGE)),
+        values<GLfloat>(opcode(116), 4, into(glGetFloatv, GL_CURRENT_COLOR)),
+        values<GLint>(opcode(117), 1, kMatrix, into(glGetIntegerv, 0x7777)),
         values<GLdouble>(opcode(114), kMatrix, into(glGetDoublev, GL_TRANSPOSE_COLOR_MATRIX)),
         values<GLfloat>(opcode(116), kMatrix, into(glGetFloatv, GL_MODELVIEW_MATRIX)),
         values<GLint>(opcode(117), 1, into(glGetIntegerv, GL_PACK_ALIGNMENT)),

@@ -12,6 +12,8 @@
 #include "dispatch/noop_tables.h"
 #include "glcore/slots.h"
 #include "indirect/indirect_tables.h"
+#include "indirect/parameter_counts.h"
+#include "indirect/single_request.h"
 
 namespace qor::test {
 namespace {
@@ -109,6 +111,24 @@ TEST_F(RealServerTest, AgreesOnTheCountOfEveryPname) {
         if (!errors.take(display).empty()) disputed.insert(pname);
     }
     EXPECT_THAT(disputed, IsEmpty());
+}
+
+TEST_F(RealServerTest, GivesEachStateVariableTheCountOfItsPname) {
+    constexpr uint8_t kGetFloatv = 116;
+    OglContext* gc = __glXGetCurrentMasterContext().renderContext;
+    std::set<GLenum> disputed;
+    int answered = 0;
+    for (GLenum pname = 0; pname < 0x9000; ++pname) {
+        const GLint count = pvglGetFloatv_size(pname);
+        if (count == 0) continue;
+        GLfloat values[64];
+        const std::size_t given =
+            askValues(gc, single(kGetFloatv), {pname}, values, std::size(values));
+        if (given != 0 && given != static_cast<std::size_t>(count)) disputed.insert(pname);
+        answered += given != 0;
+    }
+    EXPECT_THAT(disputed, IsEmpty());
+    EXPECT_GT(answered, 200) << "the server knows most of them";
 }
 
 }  // namespace

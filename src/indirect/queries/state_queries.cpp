@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "indirect/matrix.h"
+#include "indirect/parameter_counts.h"
 #include "indirect/queries/client_values.h"
 #include "indirect/queries/forms.h"
 #include "indirect/queries/geometry_values.h"
@@ -30,12 +31,13 @@ std::optional<GLenum> matrixTransposedBy(GLenum pname) {
     }
 }
 
+/// A server may claim more values than the pname has, and the caller has room for no more.
 std::size_t capacityOf(GLenum pname) {
     switch (pname) {
         case GL_COMPRESSED_TEXTURE_FORMATS:
         case GL_COMPRESSED_GEOM_FORMATS_QORX:
         case GL_COMPRESSED_GEOM_ATTRIBUTES_QORX: return kAnyCount;
-        default: return kMaxQueryValues;
+        default: return capacityFor(pvglGetFloatv_size(pname));
     }
 }
 
