@@ -64,6 +64,13 @@ struct GeometryProtocol {
     bool serverGeomAttributes;  ///< Attributes.
 };
 
+/// Where the commands that the server executes stand. The Qor server finds a command out of place
+/// itself; for the others the encoders keep this, and refuse what must not follow glBegin.
+struct BeginEndState {
+    bool inside;      ///< Between a glBegin and its glEnd. Only ever set toward other servers.
+    GLenum listMode;  ///< Of the display list being compiled, or 0.
+};
+
 /// The tables and hooks of the mode, forwarding or recording, that a multi-screen context is in.
 struct MultiScreenDispatch : GlxContextHeader {
     int (*swapHook)(CoreDrawable* drawable, OglContext* gc);
@@ -122,6 +129,7 @@ struct GlxClientContext : GlxContextHeader {
     StringCache strings;
     GeometryProtocol geometryProtocol;
     MapBufferTable* mapBufferTable;  ///< Owned.
+    BeginEndState beginEnd;
 
     // The chain. An ordinary context is a chain of one.
     bool multiScreen;

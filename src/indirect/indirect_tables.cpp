@@ -1,5 +1,7 @@
 #include "indirect/indirect_tables.h"
 
+#include "context/client_context.h"
+#include "glcore/slots.h"
 #include "indirect/arrays/array_commands.h"
 #include "indirect/commands/commands.h"
 #include "indirect/pixels/pixels.h"
@@ -10,23 +12,59 @@ namespace qor {
 constinit ProcTable __glIndirectTable{};
 constinit PrimTable __glIndirectPrimTable{};
 
+namespace {
+
+/// The encoders of the proc table, which it holds behind outsideBeginEnd().
+constinit ProcTable encoders{};
+
+/// The commands of the proc table that may stand between glBegin and glEnd, one a line. Those of
+/// the prim table all may, and so pay for no test.
+template <auto Slot>
+constexpr bool mayFollowBegin = false;
+template <>
+constexpr bool mayFollowBegin<&ProcTable::End> = true;
+
+/// Any other command there is refused toward a server that would answer it all the same: a query
+/// with values that it has no right to, such as thousands for a pixel map that holds one.
+///
+/// The client counts what glBegin and glEnd themselves execute (see `BeginEndState`). It doesn't
+/// follow them into glCallList and glCallLists: those are per-vertex commands, and the names that
+/// they call may come from glListBase or from a list that another context sharing them compiled.
+/// After a list with an unmatched glBegin the server judges what follows, as it did before; after
+/// one with an unmatched glEnd the client refuses until the application's own glEnd.
+template <auto Slot, typename Result, typename... Args>
+Result outsideBeginEnd(OglContext* gc, Args... args) {
+    if (recordOf(gc).beginEnd.inside) [[unlikely]] {
+        recordError(gc, GL_INVALID_OPERATION);
+        return Result();
+    }
+    return (encoders.*Slot)(gc, args...);
+}
+
+}  // namespace
+
 void init_IndirectTable(ProcTable& table) {
-    table = {};
-    installGeometryCommands(table);
-    installStateCommands(table);
-    installImagingCommands(table);
-    installEvaluatorMaps(table);
-    installListCommands(table);
-    installCompressedGeometry(table);
-    installClientCommands(table);
-    installObjectRequests(table);
-    installParameterQueries(table);
-    installStateQueries(table);
-    installRenderModes(table);
-    installArrayCommands(table);
-    installImageCommands(table);
-    installTextureImageCommands(table);
-    installImageQueries(table);
+    encoders = {};
+    installGeometryCommands(encoders);
+    installStateCommands(encoders);
+    installImagingCommands(encoders);
+    installEvaluatorMaps(encoders);
+    installListCommands(encoders);
+    installCompressedGeometry(encoders);
+    installClientCommands(encoders);
+    installObjectRequests(encoders);
+    installParameterQueries(encoders);
+    installStateQueries(encoders);
+    installRenderModes(encoders);
+    installArrayCommands(encoders);
+    installImageCommands(encoders);
+    installTextureImageCommands(encoders);
+    installImageQueries(encoders);
+
+    table = encoders;
+    forEachSlot<ProcTable>([&]<auto Slot>(SlotInfo) {
+        if (table.*Slot && !mayFollowBegin<Slot>) table.*Slot = outsideBeginEnd<Slot>;
+    });
 }
 
 void init_IndirectPrimTable(PrimTable& table) {

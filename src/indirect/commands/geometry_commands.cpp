@@ -16,15 +16,26 @@ GLenum modeFor(const OglContext* gc, GLuint primitiveIndex) {
     return primitiveModeOf(primitiveIndex);
 }
 
+/// Counts what the server executes: a glBegin that a GL_COMPILE list takes in does not open a
+/// primitive, and another server takes no mode beyond GL_POLYGON.
+void noteBegin(GlxClientContext& context, GLuint primitiveIndex) {
+    const bool executed = context.beginEnd.listMode != GL_COMPILE;
+    if (!context.server.isQor && executed && primitiveIndex <= GL_POLYGON) {
+        context.beginEnd.inside = true;
+    }
+}
+
 template <RenderOpcode Opcode>
 void cglxiBegin(OglContext* gc, GLuint primitiveIndex) {
     gc->inBeginEnd = true;
+    noteBegin(recordOf(gc), primitiveIndex);
     sendCommand(gc, Opcode, modeFor(gc, primitiveIndex));
 }
 
 template <RenderOpcode Opcode>
 void cglxiEnd(OglContext* gc) {
     gc->inBeginEnd = false;
+    recordOf(gc).beginEnd.inside = false;
     sendCommand(gc, Opcode);
 }
 

@@ -27,6 +27,22 @@ GLboolean cglxiAreTexturesResident(OglContext* gc, GLsizei n, const GLuint* text
     return answered ? allResident : GL_FALSE;
 }
 
+/// The mode decides whether the glBegin and glEnd in the list are executed now. The client only
+/// follows a list that the server opens: one with a name and a mode, while no other is open.
+template <uint8_t Opcode>
+void cglxiNewList(OglContext* gc, GLuint list, GLenum mode) {
+    sendSingle(gc, single(Opcode), {list, mode});
+    GLenum& listMode = recordOf(gc).beginEnd.listMode;
+    const bool opens = mode == GL_COMPILE || mode == GL_COMPILE_AND_EXECUTE;
+    if (listMode == 0 && list != 0 && opens) listMode = mode;
+}
+
+template <uint8_t Opcode>
+void cglxiEndList(OglContext* gc) {
+    sendSingle(gc, single(Opcode), {});
+    recordOf(gc).beginEnd.listMode = 0;
+}
+
 template <uint8_t Opcode>
 void cglxiFlush(OglContext* gc) {
     sendSingle(gc, single(Opcode), {});
@@ -41,8 +57,8 @@ void cglxiFinish(OglContext* gc, GLint /*beforeSwap*/) {
 }  // namespace
 
 void installObjectRequests(ProcTable& table) {
-    table.NewList = withoutReply<101>;
-    table.EndList = withoutReply<102>;
+    table.NewList = cglxiNewList<101>;
+    table.EndList = cglxiEndList<102>;
     table.DeleteLists = withoutReply<103>;
     table.GenLists = withResult<104>;
     table.IsList = withResult<141>;

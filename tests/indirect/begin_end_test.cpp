@@ -1,0 +1,148 @@
+// What an indirect context sends between glBegin and glEnd.
+
+#include <functional>
+#include <vector>
+
+#include "support/wire_fixture.h"
+
+namespace qor::test {
+namespace {
+
+using testing::Each;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using W = WireBytes;
+
+constexpr int kBegin = 4;
+constexpr int kEnd = 23;
+constexpr int kGetIntegerv = 117;
+constexpr GLfloat kUntouched = -7;
+
+/// Commands that OpenGL refuses between glBegin and glEnd: queries, names, lists, state, drawing.
+const std::vector<std::function<void()>>& misplacedCommands() {
+    static const std::vector<std::function<void()>> commands = {
+        [] {
+            GLint value = -7;
+            glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+            EXPECT_EQ(value, -7);
+        },
+        [] {
+            std::vector<GLfloat> map(0x10000, kUntouched);
+            glGetPixelMapfv(GL_PIXEL_MAP_I_TO_I, map.data());
+            EXPECT_THAT(map, Each(kUntouched));
+        },
+        [] {
+            GLfloat ambient[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
+            glGetLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+            EXPECT_THAT(ambient, Each(kUntouched));
+        },
+        [] { EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR}); },
+        [] { EXPECT_EQ(glGenLists(1), 0U); },
+        [] { EXPECT_EQ(glIsEnabled(GL_DITHER), GL_FALSE); },
+        [] { glNewList(1, GL_COMPILE); },
+        [] { glBegin(GL_LINES); },
+        [] { glScissor(0, 0, 1, 1); },
+        [] { glRasterPos2i(0, 0); },
+        [] { glFinish(); },
+    };
+    return commands;
+}
+
+/// Calls each of them between glBegin and glEnd, which must have refused it, and then `check`.
+void expectEachRefused(const std::function<void()>& check) {
+    for (std::size_t i = 0; i < misplacedCommands().size(); ++i) {
+        SCOPED_TRACE(i);
+        glBegin(GL_POINTS);
+        misplacedCommands()[i]();
+        glEnd();
+        EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
+        check();
+    }
+}
+
+class BeginEndTest : public WireTest {
+protected:
+    /// The render request of a glBegin(GL_POINTS), whatever `between`, and a glEnd.
+    WireRequest pointsWith(const W& between = {}) {
+        return single(glx::kRender, W().u16(8, kBegin).u32(GL_POINTS).append(between).u16(4, kEnd));
+    }
+};
+
+TEST_F(BeginEndTest, OtherServersAreSentNothingThatOpenGlRefusesThere) {
+    restart({.vendor = kOtherVendor});
+    expectEachRefused([this] { EXPECT_THAT(takeRequests(), ElementsAre(pointsWith())); });
+}
+
+TEST_F(BeginEndTest, PerVertexCommandsStillGoThere) {
+    restart({.vendor = kOtherVendor});
+    glBegin(GL_POINTS);
+    glColor3f(1, 2, 3);
+    glMaterialf(GL_FRONT, GL_SHININESS, 4);
+    glCallList(5);
+    glVertex2f(6, 7);
+    glEnd();
+    EXPECT_THAT(takeRequests(), ElementsAre(pointsWith(W().u16(16, 8)
+                                                           .f32(1, 2, 3)
+                                                           .u16(16, 96)
+                                                           .u32(GL_FRONT, GL_SHININESS)
+                                                           .f32(4)
+                                                           .u16(8, 1)
+                                                           .u32(5)
+                                                           .u16(12, 66)
+                                                           .f32(6, 7))));
+}
+
+TEST_F(BeginEndTest, TheQorServerStillJudgesForItself) {
+    server().onGlx(kGetIntegerv, Action::reply(W().u32(0, 1, 9)));
+    GLint value = 0;
+    glBegin(GL_POINTS);
+    glScissor(1, 2, 3, 4);
+    glGetIntegerv(GL_DITHER, &value);
+    glEnd();
+    EXPECT_EQ(value, 9);
+    EXPECT_THAT(
+        takeRequests(),
+        ElementsAre(
+            single(glx::kRender, W().u16(8, kBegin).u32(GL_POINTS).u16(20, 103).u32(1, 2, 3, 4)),
+            single(kGetIntegerv, W().u32(GL_DITHER)), single(glx::kRender, W().u16(4, kEnd))));
+}
+
+TEST_F(BeginEndTest, OnlyWhatIsExecutedCounts) {
+    restart({.vendor = kOtherVendor});
+    server().onGlx(kGetIntegerv, Action::reply(W().u32(0, 1, 9)));
+    const auto askAfterBegin = [this](GLenum mode) {
+        GLint value = 0;
+        glNewList(1, mode);
+        glBegin(GL_POINTS);
+        glGetIntegerv(GL_DITHER, &value);
+        glEnd();
+        glEndList();
+        takeRequests();
+        return value;
+    };
+    EXPECT_EQ(askAfterBegin(GL_COMPILE), 9) << "compiled, not executed";
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    EXPECT_EQ(askAfterBegin(GL_COMPILE_AND_EXECUTE), 0);
+    EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
+}
+
+/// The headless server answers some queries there with whatever it holds.
+class BeginEndOnTheRealServerTest : public ServerTest {
+protected:
+    void SetUp() override {
+        connectToHeadless();
+        gl.emplace(display, Rect{0, 0, 64, 64});
+    }
+
+    std::optional<GlWindow> gl;
+};
+
+TEST_F(BeginEndOnTheRealServerTest, QueriesThereAreRefusedAndTheConnectionStaysInStep) {
+    expectEachRefused([this] {
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+        EXPECT_THAT(errors.take(display), IsEmpty());
+    });
+}
+
+}  // namespace
+}  // namespace qor::test
