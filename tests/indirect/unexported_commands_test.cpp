@@ -1,18 +1,43 @@
-// The encoders that no exported function reaches, called through their slots.
+// The encoders that no exported function reaches, called through their slots or by their names.
 
 #include "support/wire_fixture.h"
 
+#include <array>
+#include <type_traits>
+#include <utility>
+
 #include "context/current_context.h"
 #include "indirect/commands/commands.h"
+#include "indirect/commands/unencoded_commands.h"
 #include "indirect/indirect_tables.h"
 #include "indirect/queries/queries.h"
 
 namespace qor::test {
 namespace {
 
+using testing::Contains;
+using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using W = WireBytes;
+
+constexpr std::byte kUntouched{0xA5};
+
+/// Any scalar is 1, and any pointer leads to `memory`, for an entry that must not look at either.
+template <typename T>
+T anything(void* memory) {
+    if constexpr (std::is_pointer_v<T>) {
+        return reinterpret_cast<T>(memory);
+    } else {
+        return T(1);
+    }
+}
+
+template <typename Result, typename... Args>
+Result callWithAnything(Result (*entry)(OglContext*, Args...), OglContext* gc,
+                        [[maybe_unused]] void* memory) {
+    return entry(gc, anything<Args>(memory)...);
+}
 
 class UnexportedCommandsTest : public WireTest {
 protected:
@@ -102,6 +127,50 @@ TEST_F(UnexportedCommandsTest, AServerWithTheNewerGeometryCommandsGetsEverything
 
     server().onGlx(140, Action::reply(W().u32(GL_TRUE)));
     EXPECT_EQ(glIsEnabled(0x8606), GL_TRUE);
+}
+
+TEST_F(UnexportedCommandsTest, CommandsWithoutAnEncodingSendWriteAndRecordNothing) {
+    auto memory = std::array<std::byte, 256>();
+    const auto check = [&](const char* name, auto entry) {
+        SCOPED_TRACE(name);
+        memory.fill(kUntouched);
+        using Result = decltype(callWithAnything(entry, gc, memory.data()));
+        if constexpr (std::is_void_v<Result>) {
+            callWithAnything(entry, gc, memory.data());
+        } else {
+            EXPECT_EQ(callWithAnything(entry, gc, memory.data()), Result());
+        }
+        EXPECT_THAT(memory, Each(kUntouched));
+        EXPECT_EQ(gc->clientState->pendingError, GLenum(GL_NO_ERROR));
+        EXPECT_THAT(takeRequests(), IsEmpty());
+    };
+#define UNENCODED(kind, table, name) check(#name, cglxi##name);
+#include "indirect/commands/unencoded_commands.def"
+#undef UNENCODED
+}
+
+TEST_F(UnexportedCommandsTest, OnlyAQueryWithoutAnEncodingSetsUpTheCurrentDisplay) {
+    const XOwned<Display> fresh = openDisplay(server().displayName());
+    Display* const own = std::exchange(recordOf(gc).currentDisplay, fresh.get());
+    const auto sent = [&] {
+        XSync(fresh.get(), False);
+        return server().takeLog();
+    };
+    sent();
+    const GLfloat values[] = {1, 2, 3, 4};
+    cglxiVertexAttrib4fvARB(gc, 1, values);
+    cglxiProgramEnvParameter4fARB(gc, 2, 3, 4, 5, 6, 7);
+    cglxiUniform1iARB(gc, 1, 2);
+    EXPECT_EQ(cglxiCreateProgramObjectARB(gc), 0U);
+    EXPECT_THAT(sent(), IsEmpty());
+
+    GLint answer = 7;
+    cglxiGetProgramivARB(gc, 1, 2, &answer);
+    EXPECT_THAT(sent(), Contains(glxRequest(glx::kQueryVersion, W().u32(1, 3))));
+    EXPECT_EQ(cglxiIsProgramARB(gc, 1), GL_FALSE);
+    EXPECT_THAT(sent(), IsEmpty()) << "the display is set up once";
+    EXPECT_EQ(answer, 7);
+    recordOf(gc).currentDisplay = own;
 }
 
 }  // namespace

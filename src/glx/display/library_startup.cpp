@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+#include "glx/display/display_setup.h"
+#include "indirect/commands/unencoded_commands.h"
 #include "indirect/indirect_tables.h"
 #include "pxa/pxa.h"
 #include "threads/scoped_lock.h"
@@ -34,6 +36,7 @@ bool startLibrary() {
     pxa_init_version(kPxaInterfaceVersion);
     init_IndirectTable(__glIndirectTable);
     init_IndirectPrimTable(__glIndirectPrimTable);
+    unencodedQuerySetUp = __glXCommonInit;
     __glX_firstTime = false;
     return true;
 }

@@ -21,8 +21,8 @@ void installClientCommands(ProcTable& table);
 void installSecondaryColorAndFogCoord(PrimTable& table);
 
 /// Fits the slot of any command that the protocol has no use for, such as a hint about client
-/// arrays, or no encoding for, as with generic attributes, programs and shader objects. It writes
-/// no output, records no error and returns zero.
+/// arrays. It writes no output, records no error and returns zero. The commands that the protocol
+/// has no encoding for are in unencoded_commands.h, and in no table.
 template <typename Result, typename... Args>
 Result sendNothing(OglContext*, Args...) {
     return Result();
