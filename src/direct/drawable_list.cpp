@@ -16,11 +16,14 @@ bool belongsToAnotherThread(const GlxDrawable& record, unsigned slot) {
            record.ownerSlot != static_cast<int>(slot);
 }
 
+/// The last match, which is the one that the sweep finds too: of two records of one drawable, the
+/// one nearer the tail is the older.
 GlxDrawable* findRecord(const GlxDisplayPrivate& display, XID xid) {
+    GlxDrawable* found = nullptr;
     for (GlxDrawable& record : LinkedList(display.drawableList)) {
-        if (record.xid == xid) return &record;
+        if (record.xid == xid) found = &record;
     }
-    return nullptr;
+    return found;
 }
 
 }  // namespace
@@ -40,10 +43,14 @@ bool isGone(const GlxDrawable& record, unsigned slot) {
 }
 
 GlxDrawable* cglxdFindGlxDrawable(GlxDisplayPrivate& display, XID xid, unsigned slot) {
+    GlxDrawable* found = nullptr;
     for (GlxDrawable& record : LinkedList(display.drawableList)) {
-        if (!belongsToAnotherThread(record, slot) && isGone(record, slot)) retireDrawable(record);
+        if (record.xid == xid) found = &record;
+        if (belongsToAnotherThread(record, slot) || !isGone(record, slot)) continue;
+        if (found == &record) found = nullptr;
+        retireDrawable(record);
     }
-    return findRecord(display, xid);
+    return found;
 }
 
 GlxDrawable* lookUpDrawable(GlxDisplayPrivate& display, XID drawable) {

@@ -26,7 +26,8 @@ DrawableUse useDrawable(GlxDrawable* record);
 bool isGone(const GlxDrawable& record, unsigned slot);
 
 /// The record of the X drawable `xid`, or null. Sweeps the list, but leaves alone the records that
-/// belong to a thread other than the one in `slot`.
+/// belong to a thread other than the one in `slot`. Of several records of `xid` the last in the
+/// list counts, and if that one is swept out the answer is null, whatever the others are.
 GlxDrawable* cglxdFindGlxDrawable(GlxDisplayPrivate& display, XID xid, unsigned slot);
 
 /// The same without the sweep, and for a GLX window too.
