@@ -28,6 +28,24 @@ bool showsDrawable(const GlxClientContext& screen) {
 
 bool isEnabled(const GlxClientContext& screen) { return screen.screenEnabled; }
 
+void markShowing(GlxClientContext& screen, bool showing) {
+    screen.screenEnabled = screen.screenVisible = showing;
+}
+
+void markVisible(GlxClientContext& screen, bool visible) { screen.screenVisible = visible; }
+
+/// How a switch finds the screens, and which of their flags it then sets.
+struct Finder {
+    ScreenTest visible;
+    void (*mark)(GlxClientContext& screen, bool visible);
+};
+
+constexpr Finder kByDrawable = {showsDrawable, markShowing};
+
+/// The caller's choice by `screenEnabled` stands, also when it chose none: the screens of the last
+/// switch are then visible again, but stay disabled.
+constexpr Finder kByChoice = {isEnabled, markVisible};
+
 /// The screens that a context renders to.
 struct Placement {
     uint32_t mask;
@@ -139,11 +157,10 @@ void tellCore(GlxClientContext& head, const Placement& before, const Placement& 
     }
 }
 
-void switchTo(GlxClientContext& head, const Placement& before, const Placement& now, bool tell) {
+void switchTo(GlxClientContext& head, const Finder& finder, const Placement& before,
+              const Placement& now, bool tell) {
     drainScreens(head);
-    for (GlxClientContext& screen : screensOf(head)) {
-        screen.screenEnabled = screen.screenVisible = isIn(now.mask, screen);
-    }
+    for (GlxClientContext& screen : screensOf(head)) finder.mark(screen, isIn(now.mask, screen));
     if (tell) keepPlacement(head, now);
 
     if (now.single()) {
@@ -163,15 +180,15 @@ void switchTo(GlxClientContext& head, const Placement& before, const Placement& 
     }
 }
 
-void followDrawable(GlxClientContext& head, ScreenTest visible) {
+void followDrawable(GlxClientContext& head, const Finder& finder) {
     const Placement before = lastPlacement(head);
-    const Placement found = findPlacement(head, visible);
+    const Placement found = findPlacement(head, finder.visible);
     const Placement now = found.count == 0 ? before : found;
 
     const bool waits = mustWait(head, before.single() && now.mask != before.mask);
     head.xineramaGlobal->switchPending = waits;
     if (!waits) {
-        switchTo(head, before, now, found.mask != before.mask);
+        switchTo(head, finder, before, now, found.mask != before.mask);
     } else if (before.single()) {
         waitInForwarders(head);
     }
@@ -185,9 +202,9 @@ GlxClientContext* followingContext() {
 
 }  // namespace
 
-void xiResetXineramaRenderMode(GlxClientContext& head) { followDrawable(head, showsDrawable); }
+void xiResetXineramaRenderMode(GlxClientContext& head) { followDrawable(head, kByDrawable); }
 
-void xiResetXineramaGLPRenderMode(GlxClientContext& head) { followDrawable(head, isEnabled); }
+void xiResetXineramaGLPRenderMode(GlxClientContext& head) { followDrawable(head, kByChoice); }
 
 void catchUpOnMoves() {
     if (GlxClientContext* head = followingContext()) resumePendingSwitch(*head);

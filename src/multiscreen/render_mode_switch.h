@@ -20,7 +20,8 @@ namespace qor {
 /// It does not use the application's connection, so the display may be locked.
 void xiResetXineramaRenderMode(GlxClientContext& head);
 
-/// The same for a caller that has chosen the screens itself, by their `screenEnabled` flags.
+/// The same for a caller that has chosen the screens itself, by their `screenEnabled` flags. It
+/// sets only `screenVisible`, and leaves the choice as it is.
 void xiResetXineramaGLPRenderMode(GlxClientContext& head);
 
 /// For the commands that end a display list or a primitive.

@@ -34,6 +34,26 @@ TEST_F(ChainInternals, ACallerMayChooseTheScreensItself) {
     EXPECT_EQ(screensThatDraw(), Screens{2});
 }
 
+TEST_F(ChainInternals, ACallersChoiceOfNoScreenStaysWhileTheLastScreensStayVisible) {
+    startWall();
+    const auto screensWhere = [](bool GlxClientContext::*flag) {
+        Screens screens;
+        for (int i = 0; i < kScreenCount; ++i) {
+            if (screenContext(i).*flag) screens.push_back(i);
+        }
+        return screens;
+    };
+    for (int i = 0; i < kScreenCount; ++i) screenContext(i).screenEnabled = i == 1 || i == 3;
+    xiResetXineramaGLPRenderMode(screenContext(0));
+    for (int i = 0; i < kScreenCount; ++i) screenContext(i).screenEnabled = false;
+
+    xiResetXineramaGLPRenderMode(screenContext(0));
+    EXPECT_EQ(screensWhere(&GlxClientContext::screenVisible), (Screens{1, 3}));
+    EXPECT_EQ(screensWhere(&GlxClientContext::screenEnabled), Screens{});
+    EXPECT_EQ(reach("Flush", glFlush), (Screens{1, 3}));
+    EXPECT_EQ(screensThatDraw(), Screens{});
+}
+
 TEST_F(ChainInternals, MakeCurrentFailsWhileAWorkersHashSlotIsTaken) {
     glXInitThreadsQOR();
     startWall();
