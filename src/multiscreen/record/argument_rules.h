@@ -2,18 +2,19 @@
 // returns, so whatever a pointer leads to is either copied into the entry or lent to the workers
 // while the recorder waits for them.
 //
-// A rule has `record(recorder, opcode, args...)`, and a `Packing<Args...>` that reads them back.
+// A rule has `record(gc, opcode, args...)`, and a `Packing<Args...>` that reads them back.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "base/checked_size.h"
 #include "indirect/data_sizes.h"
-#include "multiscreen/record/recorder_state.h"
+#include "multiscreen/record/query_recorders.h"
 
 namespace qor {
 
@@ -69,8 +70,8 @@ public:
     using Packing = IndexedPacking<std::index_sequence_for<Args...>, Args...>;
 
     template <typename... Args>
-    static void record(RecorderState& recorder, Opcode opcode, Args... args) {
-        Packing<Args...>::append(recorder.stream, opcode, args...);
+    static void record(OglContext* gc, Opcode opcode, Args... args) {
+        Packing<Args...>::append(streamOf(gc), opcode, args...);
     }
 };
 
@@ -81,18 +82,18 @@ using Values = Copies<>;
 /// learns the outcome from the primary.
 struct ChangesArrays : Values {
     template <typename... Args>
-    static void record(RecorderState& recorder, Opcode opcode, Args... args) {
-        recorder.arrayMirror.forget();
-        Values::record(recorder, opcode, args...);
+    static void record(OglContext* gc, Opcode opcode, Args... args) {
+        recorderOf(gc).arrayMirror.forget();
+        Values::record(gc, opcode, args...);
     }
 };
 
 /// The screens read or write the application's memory where it is.
 struct Lends : Values {
     template <typename... Args>
-    static void record(RecorderState& recorder, Opcode opcode, Args... args) {
-        recorder.stream.append(opcode, args...);
-        recorder.stream.roundTrip();
+    static void record(OglContext* gc, Opcode opcode, Args... args) {
+        streamOf(gc).append(opcode, args...);
+        streamOf(gc).roundTrip();
     }
 };
 
@@ -100,42 +101,52 @@ struct Lends : Values {
 /// is still drawing with what was there before.
 struct LendsAfterSync : Values {
     template <typename... Args>
-    static void record(RecorderState& recorder, Opcode opcode, Args... args) {
-        recorder.stream.sync();
-        Lends::record(recorder, opcode, args...);
+    static void record(OglContext* gc, Opcode opcode, Args... args) {
+        streamOf(gc).sync();
+        Lends::record(gc, opcode, args...);
     }
 };
 
 /// LendsAfterSync once textures are known to be shared, and Lends until then.
 struct LendsTexture : Values {
     template <typename... Args>
-    static void record(RecorderState& recorder, Opcode opcode, Args... args) {
-        if (recorder.directTexture) recorder.stream.sync();
-        Lends::record(recorder, opcode, args...);
+    static void record(OglContext* gc, Opcode opcode, Args... args) {
+        if (recorderOf(gc).directTexture) streamOf(gc).sync();
+        Lends::record(gc, opcode, args...);
     }
 };
 
 /// The last argument points to `Size::of(args...)` bytes. They are copied to the end of the entry,
 /// and the pointer leads there instead. What is too long, or of unknown size, is lent.
+///
+/// NULL where the size says that there are bytes to read is refused with GL_INVALID_VALUE, as an
+/// indirect context refuses it, and nothing is recorded. The screens would judge a lent NULL the
+/// same way, but a recorder that reads the array after its entry relies on this.
 template <typename Size>
 struct CopiesArray : Values {
     template <typename... Args>
-    static void record(RecorderState& recorder, Opcode opcode, Args... args) {
+    static void record(OglContext* gc, Opcode opcode, Args... args) {
         using Layout = EntryLayout<Args...>;
         constexpr std::size_t kLast = sizeof...(Args) - 1;
+        const auto* source = std::get<kLast>(std::tie(args...));
         const CheckedSize size = Size::of(args...);
+        // A size that is unknown, or has overflowed, leaves the screens to judge.
+        if (!source && !size.atMost(0) && size.atMost(SIZE_MAX)) {
+            return refuse(gc, GL_INVALID_VALUE);
+        }
         const CheckedSize length = (size + Layout::kLength).roundedUp(kEntryAlignment);
         if (!length.atMost(CommandStream::kRoomBehindMark)) {
-            return Lends::record(recorder, opcode, args...);
+            return Lends::record(gc, opcode, args...);
         }
 
-        std::byte* entry = recorder.stream.cursor();
+        CommandStream& stream = streamOf(gc);
+        std::byte* entry = stream.cursor();
         std::byte* copy = entry + Layout::kLength;
-        const Bytes array = bytesAt(std::get<kLast>(std::tie(args...)), size.value());
+        const Bytes array = bytesAt(source, size.value());
         std::copy(array.begin(), array.end(), copy);
         Layout::write(entry, args...);
         store(entry + Layout::template kOffset<kLast>, copy);
-        recorder.stream.commit(entry, opcode, length.value());
+        stream.commit(entry, opcode, length.value());
     }
 };
 

@@ -14,6 +14,12 @@ inline OglContext& settledPrimary(const OglContext* gc) {
     return *recordOf(gc).primaryScreenContext->renderContext;
 }
 
+/// Refuses a command as an indirect context does. The error is the primary's, and follows those of
+/// the commands before.
+inline void refuse(OglContext* gc, GLenum error) {
+    recordError(*settledPrimary(gc).clientState, error);
+}
+
 /// Answered by the primary.
 template <auto Slot, typename... Args>
 ResultOf<Slot> xiPut_Query(OglContext* gc, Args... args) {

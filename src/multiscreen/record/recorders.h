@@ -31,9 +31,7 @@ template <Opcode Code, auto Action, Gate Kind, typename Rule, typename Result, t
 struct EntryFunctions<Code, Action, Kind, Rule, Result (*)(OglContext*, Args...)> {
     using Packing = typename Rule::template Packing<Args...>;
 
-    static void record(OglContext* gc, Args... args) {
-        Rule::record(recorderOf(gc), Code, args...);
-    }
+    static void record(OglContext* gc, Args... args) { Rule::record(gc, Code, args...); }
 
     static void replay(OglContext* gc, const std::byte* entry) {
         if (admits<Kind, Action>(*gc, entry)) Packing::call(functionOf<Action>(*gc), gc, entry);

@@ -20,6 +20,7 @@ void xiPut_DeleteTextures(OglContext* gc, GLsizei n, const GLuint* textures) {
         return xiDt_All<&ProcTable::DeleteTextures>(gc, n, textures);
     }
     xiPut<Opcode::DeleteTextures>(gc, n, textures);
+    if (!textures) return;  // refused, or there are none
     for (GLsizei i = 0; i < n; ++i) {
         xiDeleteIdsFrList(shared.recorder.textureNameRegistry, textures[i], 1);
     }

@@ -11,8 +11,6 @@
 namespace qor {
 namespace {
 
-void refuse(OglContext* gc, GLenum error) { recordError(*settledPrimary(gc).clientState, error); }
-
 ElementReceiver recordersOf(OglContext* gc) {
     ElementReceiver recorders{{gc, &xiMt_ProcTable, &xiMt_PrimTable},
                               xiPut<Opcode::ArrayElementServerQOR>};

@@ -1,0 +1,48 @@
+// Mistakes of the application give the same GL error on every road, and leave every screen able to
+// go on drawing.
+
+#include "support/drawing_fixture.h"
+
+namespace qor::test {
+namespace {
+
+struct Mistake {
+    const char* what;
+    GLenum error;
+    void (*call)();
+};
+
+class RefusedCallsTest : public DrawingTest {
+protected:
+    void expectRefused(std::initializer_list<Mistake> mistakes) {
+        for (const Mistake& mistake : mistakes) {
+            SCOPED_TRACE(mistake.what);
+            mistake.call();
+            EXPECT_EQ(glGetError(), mistake.error);
+        }
+    }
+
+    /// Whether a rectangle over the whole window still shows on every screen.
+    bool drawsEverywhere() {
+        usePixelCoordinates();
+        glClear(GL_COLOR_BUFFER_BIT);
+        glRecti(0, 0, kSize, kSize);
+        return present().count(kWhite) == kSize * kSize;
+    }
+};
+
+TEST_F(RefusedCallsTest, NullIsNotRead) {
+    // Longer lists than a recorded entry can hold are lent to the screens instead of copied.
+    expectRefused({
+        {"short list to delete", GL_INVALID_VALUE, [] { glDeleteTextures(2, nullptr); }},
+        {"long list to delete", GL_INVALID_VALUE, [] { glDeleteTextures(61, nullptr); }},
+        {"short list to call", GL_INVALID_VALUE, [] { glCallLists(2, GL_UNSIGNED_INT, nullptr); }},
+        {"long list to call", GL_INVALID_VALUE, [] { glCallLists(100, GL_UNSIGNED_INT, nullptr); }},
+        {"no names to delete", GL_NO_ERROR, [] { glDeleteTextures(0, nullptr); }},
+        {"no lists to call", GL_NO_ERROR, [] { glCallLists(0, GL_UNSIGNED_INT, nullptr); }},
+    });
+    EXPECT_TRUE(drawsEverywhere());
+}
+
+}  // namespace
+}  // namespace qor::test
