@@ -87,7 +87,7 @@ void learnOpenList(GlxClientContext& head) {
     callSlot<&ProcTable::GetIntegerv>(*head.primaryScreenContext, GL_LIST_INDEX, &list);
     if (list == 0) return;
     callSlot<&ProcTable::GetIntegerv>(*head.primaryScreenContext, GL_LIST_MODE, &mode);
-    openList(*head.xineramaGlobal, list, mode);
+    openList(head, list, mode);
 }
 
 bool mustWait(GlxClientContext& head, bool leavesSingleScreen) {

@@ -23,9 +23,12 @@ void oglDestroyXineramaGlobal(GlxClientContext& head) {
     std::free(head.xineramaGlobal);
 }
 
-bool openList(XineramaGlobal& shared, GLuint list, GLenum mode) {
+bool openList(const GlxClientContext& head, GLuint list, GLenum mode) {
+    XineramaGlobal& shared = *head.xineramaGlobal;
     const bool knownMode = mode == GL_COMPILE || mode == GL_COMPILE_AND_EXECUTE;
-    if (list == 0 || !knownMode || shared.listMode != 0) return false;
+    // Inside a primitive, the screens that were suspended would miss its glEnd.
+    const bool insidePrimitive = head.primaryScreenContext->renderContext->inBeginEnd;
+    if (list == 0 || !knownMode || shared.listMode != 0 || insidePrimitive) return false;
     shared.listName = list;
     shared.listMode = mode;
     return true;

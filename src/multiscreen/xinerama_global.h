@@ -64,8 +64,9 @@ inline bool isPrimary(const GlxClientContext& screen) {
 }
 
 /// Notes a glNewList. Returns false, and notes nothing, for one that OpenGL rejects: the other
-/// screens must not be left waiting for the end of a list that never began.
-bool openList(XineramaGlobal& shared, GLuint list, GLenum mode);
+/// screens must not be left waiting for the end of a list that never began. The primary must have
+/// seen every command before it, for only it knows whether a primitive is open.
+bool openList(const GlxClientContext& head, GLuint list, GLenum mode);
 
 inline void closeList(XineramaGlobal& shared) { shared.listMode = shared.listName = 0; }
 

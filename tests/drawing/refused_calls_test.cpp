@@ -44,5 +44,17 @@ TEST_F(RefusedCallsTest, NullIsNotRead) {
     EXPECT_TRUE(drawsEverywhere());
 }
 
+TEST_F(RefusedCallsTest, AListCannotBeginInsideAPrimitive) {
+    const GLuint list = glGenLists(1);
+    for (const GLenum mode : {GL_COMPILE, GL_COMPILE_AND_EXECUTE}) {
+        SCOPED_TRACE(mode);
+        glBegin(GL_POINTS);
+        glNewList(list, mode);
+        glEnd();
+        EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
+        EXPECT_TRUE(drawsEverywhere());
+    }
+}
+
 }  // namespace
 }  // namespace qor::test

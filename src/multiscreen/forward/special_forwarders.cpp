@@ -43,7 +43,7 @@ void xiDt_End(OglContext* gc) {
 }
 
 void xiDt_NewList(OglContext* gc, GLuint list, GLenum mode) {
-    if (openList(*recordOf(gc).xineramaGlobal, list, mode) && mode == GL_COMPILE) xiDt_Block(gc);
+    if (openList(headOf(gc), list, mode) && mode == GL_COMPILE) xiDt_Block(gc);
     xiDt_Primary<&ProcTable::NewList>(gc, list, mode);
 }
 
@@ -64,7 +64,7 @@ void xiDt_CallLists(OglContext* gc, GLsizei n, GLenum type, const void* lists) {
 }
 
 void xiDtns_NewList(OglContext* gc, GLuint list, GLenum mode) {
-    openList(*recordOf(gc).xineramaGlobal, list, mode);
+    openList(headOf(gc), list, mode);
     xiDt_All<&ProcTable::NewList>(gc, list, mode);
 }
 

@@ -6,7 +6,9 @@
 namespace qor {
 
 void xiPut_NewList(OglContext* gc, GLuint list, GLenum mode) {
-    const bool opened = openList(*recordOf(gc).xineramaGlobal, list, mode);
+    // A called list may have left a primitive open, so the recorder cannot tell by itself.
+    streamOf(gc).sync();
+    const bool opened = openList(headOf(gc), list, mode);
     xiPut<Opcode::Barrier>(gc);
     if (opened && mode == GL_COMPILE) xiPut<Opcode::Block>(gc);
     xiPut<Opcode::NewList>(gc, list, mode);
