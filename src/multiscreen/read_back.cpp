@@ -7,6 +7,7 @@
 
 #include "base/checked_size.h"
 #include "base/heap.h"
+#include "multiscreen/proxy_targets.h"
 
 namespace qor {
 
@@ -111,6 +112,16 @@ bool copyColors(GlxClientContext& head, Source source, Leading... leading) {
     return copyAs<Upload>(head.readBackFormat, head, source, leading...);
 }
 
+/// Whether a copy that defines an image or table may become its upload. The copy refuses two things
+/// that the upload takes: a proxy target, and the internal formats 1 to 4, which only images may
+/// give as a count of components. A proxy copy thus reaches the enabled screens alone, not every
+/// visible one as a proxy upload would, and raises its error there.
+template <auto Upload>
+constexpr bool uploadStandsFor(GLenum target, GLenum internalformat) {
+    const bool countOfComponents = internalformat >= 1 && internalformat <= 4;
+    return !isProxyTarget<Upload>(target) && !countOfComponents;
+}
+
 /// GL_NONE for a type that glCopyPixels doesn't know.
 GLenum formatOf(const GlxClientContext& head, GLenum type) {
     switch (type) {
@@ -133,12 +144,14 @@ bool CopyPixels(GlxClientContext& head, GLint x, GLint y, GLsizei width, GLsizei
 
 bool CopyTexImage1D(GlxClientContext& head, GLenum target, GLint level, GLenum internalformat,
                     GLint x, GLint y, GLsizei width, GLint border) {
+    if (!uploadStandsFor<&ProcTable::TexImage1D>(target, internalformat)) return false;
     return copyColors<&ProcTable::TexImage1D>(head, {x, y, width}, target, level,
                                               static_cast<GLint>(internalformat), width, border);
 }
 
 bool CopyTexImage2D(GlxClientContext& head, GLenum target, GLint level, GLenum internalformat,
                     GLint x, GLint y, GLsizei width, GLsizei height, GLint border) {
+    if (!uploadStandsFor<&ProcTable::TexImage2D>(target, internalformat)) return false;
     return copyColors<&ProcTable::TexImage2D>(head, {x, y, width, height}, target, level,
                                               static_cast<GLint>(internalformat), width, height,
                                               border);
@@ -166,6 +179,7 @@ bool CopyTexSubImage3D(GlxClientContext& head, GLenum target, GLint level, GLint
 
 bool CopyColorTable(GlxClientContext& head, GLenum target, GLenum internalformat, GLint x, GLint y,
                     GLsizei width) {
+    if (!uploadStandsFor<&ProcTable::ColorTable>(target, internalformat)) return false;
     return copyColors<&ProcTable::ColorTable>(head, {x, y, width}, target, internalformat, width);
 }
 

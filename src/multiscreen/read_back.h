@@ -14,8 +14,9 @@ bool copiesByReadBack(const GlxClientContext& head);
 /// commands it needs along the context's route, and so serves either mode. It follows a yes from
 /// copiesByReadBack(), and leaves the pixel-store modes as they were.
 ///
-/// It returns false, having done nothing, for arguments that no buffer could serve. The screens
-/// must then be given the copy command itself, and will raise its error.
+/// It returns false, having done nothing, for arguments that no buffer could serve, and for those
+/// that the copy refuses although its upload would take them. The screens must then be given the
+/// copy command itself, and will raise its error.
 namespace read_back {
 
 bool CopyPixels(GlxClientContext& head, GLint x, GLint y, GLsizei width, GLsizei height,

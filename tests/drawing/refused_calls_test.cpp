@@ -56,5 +56,36 @@ TEST_F(RefusedCallsTest, AListCannotBeginInsideAPrimitive) {
     }
 }
 
+TEST_F(RefusedCallsTest, CopiesTakeWhatTheCopyCommandTakes) {
+    glBindTexture(GL_TEXTURE_1D, 1);
+    glBindTexture(GL_TEXTURE_2D, 2);
+    glCopyTexImage1D(GL_TEXTURE_1D, 0, GL_RGB8, 0, 0, 4, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 0, 0, 4, 4, 0);
+    ASSERT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+
+    // An image of the same arguments would take all of these. (The imaging copies are left to
+    // ReadBack in tests/multiscreen, since the server has no imaging.)
+    expectRefused({
+        {"1D, internal format 3", GL_INVALID_ENUM,
+         [] { glCopyTexImage1D(GL_TEXTURE_1D, 0, 3, 0, 0, 4, 0); }},
+        {"2D, internal format 1", GL_INVALID_ENUM,
+         [] { glCopyTexImage2D(GL_TEXTURE_2D, 0, 1, 0, 0, 4, 4, 0); }},
+        {"2D, internal format 4", GL_INVALID_ENUM,
+         [] { glCopyTexImage2D(GL_TEXTURE_2D, 0, 4, 0, 0, 4, 4, 0); }},
+        {"1D proxy", GL_INVALID_ENUM,
+         [] { glCopyTexImage1D(GL_PROXY_TEXTURE_1D, 0, GL_RGB8, 0, 0, 4, 0); }},
+        {"2D proxy", GL_INVALID_ENUM,
+         [] { glCopyTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGB8, 0, 0, 4, 4, 0); }},
+        {"cube map proxy", GL_INVALID_ENUM,
+         [] { glCopyTexImage2D(GL_PROXY_TEXTURE_CUBE_MAP, 0, GL_RGB8, 0, 0, 4, 4, 0); }},
+        {"1D sub-image of a proxy", GL_INVALID_ENUM,
+         [] { glCopyTexSubImage1D(GL_PROXY_TEXTURE_1D, 0, 0, 0, 0, 4); }},
+        {"2D sub-image of a proxy", GL_INVALID_ENUM,
+         [] { glCopyTexSubImage2D(GL_PROXY_TEXTURE_2D, 0, 0, 0, 0, 0, 4, 4); }},
+        {"2D sub-image beyond the image", GL_INVALID_VALUE,
+         [] { glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 2, 2, 0, 0, 4, 4); }},
+    });
+}
+
 }  // namespace
 }  // namespace qor::test

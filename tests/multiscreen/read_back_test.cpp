@@ -17,6 +17,7 @@ constexpr int kX = 21;
 constexpr int kY = 22;
 constexpr int kWidth = 8;
 constexpr int kHeight = 4;
+constexpr GLenum kFormat = GL_RGB8;  // which every upload takes, as the copies do
 
 struct Copy {
     std::string_view name;
@@ -35,18 +36,18 @@ const Copy kCopies[] = {
      "DrawPixels", {kWidth, kHeight}, kHeight, GL_DEPTH_COMPONENT},
     {"CopyPixels", [] { glCopyPixels(kX, kY, kWidth, kHeight, GL_STENCIL); },
      "DrawPixels", {kWidth, kHeight}, kHeight, GL_STENCIL_INDEX},
-    {"CopyTexImage1D", [] { glCopyTexImage1D(1, 2, 3, kX, kY, kWidth, 5); },
-     "TexImage1D", {1, 2, 3, kWidth, 5}, 1},
-    {"CopyTexImage2D", [] { glCopyTexImage2D(1, 2, 3, kX, kY, kWidth, kHeight, 5); },
-     "TexImage2D", {1, 2, 3, kWidth, kHeight, 5}, kHeight},
+    {"CopyTexImage1D", [] { glCopyTexImage1D(1, 2, kFormat, kX, kY, kWidth, 5); },
+     "TexImage1D", {1, 2, kFormat, kWidth, 5}, 1},
+    {"CopyTexImage2D", [] { glCopyTexImage2D(1, 2, kFormat, kX, kY, kWidth, kHeight, 5); },
+     "TexImage2D", {1, 2, kFormat, kWidth, kHeight, 5}, kHeight},
     {"CopyTexSubImage1D", [] { glCopyTexSubImage1D(1, 2, 3, kX, kY, kWidth); },
      "TexSubImage1D", {1, 2, 3, kWidth}, 1},
     {"CopyTexSubImage2D", [] { glCopyTexSubImage2D(1, 2, 3, 5, kX, kY, kWidth, kHeight); },
      "TexSubImage2D", {1, 2, 3, 5, kWidth, kHeight}, kHeight},
     {"CopyTexSubImage3D", [] { glCopyTexSubImage3D(1, 2, 3, 5, 6, kX, kY, kWidth, kHeight); },
      "TexSubImage3D", {1, 2, 3, 5, 6, kWidth, kHeight, 1}, kHeight},
-    {"CopyColorTable", [] { glCopyColorTable(1, 2, kX, kY, kWidth); },
-     "ColorTable", {1, 2, kWidth}, 1},
+    {"CopyColorTable", [] { glCopyColorTable(1, kFormat, kX, kY, kWidth); },
+     "ColorTable", {1, kFormat, kWidth}, 1},
     {"CopyColorSubTable", [] { glCopyColorSubTable(1, 2, kX, kY, kWidth); },
      "ColorSubTable", {1, 2, kWidth}, 1},
     {"CopyConvolutionFilter1D", [] { glCopyConvolutionFilter1D(1, 2, kX, kY, kWidth); },
@@ -110,6 +111,33 @@ TEST_F(ReadBack, BadArgumentsAreLeftToTheScreens) {
         glCopyPixels(0, 0, width, height, type);
         const auto copy = isCall("CopyPixels", {0, 0, width, height, type});
         EXPECT_THAT(takeCallsButQueries(), ElementsAre(onScreen(1, copy), onScreen(2, copy)));
+    }
+}
+
+TEST_F(ReadBack, WhatOnlyTheUploadTakesIsLeftToTheScreens) {
+    // A count of components for an internal format, and the proxies.
+    const struct {
+        std::string_view name;
+        void (*call)();
+    } copies[] = {
+        {"CopyTexImage1D", [] { glCopyTexImage1D(GL_TEXTURE_1D, 0, 1, kX, kY, kWidth, 0); }},
+        {"CopyTexImage2D", [] { glCopyTexImage2D(GL_TEXTURE_2D, 0, 4, kX, kY, 4, 4, 0); }},
+        {"CopyColorTable", [] { glCopyColorTable(GL_COLOR_TABLE, 3, kX, kY, kWidth); }},
+        {"CopyTexImage1D",
+         [] { glCopyTexImage1D(GL_PROXY_TEXTURE_1D, 0, kFormat, kX, kY, kWidth, 0); }},
+        {"CopyTexImage2D",
+         [] { glCopyTexImage2D(GL_PROXY_TEXTURE_2D, 0, kFormat, kX, kY, 4, 4, 0); }},
+        {"CopyTexImage2D",
+         [] { glCopyTexImage2D(GL_PROXY_TEXTURE_CUBE_MAP, 0, kFormat, kX, kY, 4, 4, 0); }},
+        {"CopyColorTable",
+         [] { glCopyColorTable(GL_PROXY_POST_CONVOLUTION_COLOR_TABLE, kFormat, kX, kY, kWidth); }},
+        {"CopyColorTable",
+         [] { glCopyColorTable(GL_PROXY_TEXTURE_COLOR_TABLE_SGI, kFormat, kX, kY, kWidth); }},
+    };
+    for (const auto& [name, call] : copies) {
+        SCOPED_TRACE(testing::Message() << "copy " << &name - &copies[0].name);
+        call();
+        EXPECT_EQ(screensOf(takeCallsButQueries(), name), (Screens{1, 2}));
     }
 }
 
