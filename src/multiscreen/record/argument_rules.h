@@ -120,8 +120,8 @@ struct LendsTexture : Values {
 /// and the pointer leads there instead. What is too long, or of unknown size, is lent.
 ///
 /// NULL where the size says that there are bytes to read is refused with GL_INVALID_VALUE, as an
-/// indirect context refuses it, and nothing is recorded. The screens would judge a lent NULL the
-/// same way, but a recorder that reads the array after its entry relies on this.
+/// indirect context refuses it, and nothing is recorded: also where the array would be lent, so
+/// that a recorder that reads it after its entry, as glDeleteTextures does, never reads NULL.
 template <typename Size>
 struct CopiesArray : Values {
     template <typename... Args>
