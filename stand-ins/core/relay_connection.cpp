@@ -1,5 +1,6 @@
 #include "core/relay_connection.h"
 
+#include "indirect/client_info.h"
 #include "wire/xlib_internals.h"
 
 namespace qor::core {
@@ -25,7 +26,9 @@ std::unique_ptr<RelayConnection> RelayConnection::open(const char* serverName) {
     const bool hasGlx = XQueryExtension(display, "GLX", &opcode, &unused, &unused);
     auto connection =
         std::make_unique<RelayConnection>(Connection{display, static_cast<uint8_t>(opcode)});
-    return hasGlx ? std::move(connection) : nullptr;
+    if (!hasGlx) return nullptr;
+    __glXClientInfo(*connection, kHeadlessServer.isQor);
+    return connection;
 }
 
 }  // namespace qor::core

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "context/client_context.h"
 #include "wire/request.h"
 
 namespace qor::core {
@@ -12,8 +13,11 @@ namespace qor::core {
 /// The headless server has no other.
 inline constexpr int kRealScreen = 0;
 
+inline constexpr ServerTraits kHeadlessServer{.isQor = false, .glxMinorVersion = 3};
+
 /// A connection of the module's own to the headless server. X errors on it are dropped, since the
-/// application may destroy a drawable at any moment; a refusal shows as a failed reply.
+/// application may destroy a drawable at any moment; a refusal shows as a failed reply. The server
+/// hears of the client's extensions as from the library, so that its contexts offer the same.
 struct RelayConnection : Connection {
     /// Null if the server cannot be reached or has no room for another client.
     static std::unique_ptr<RelayConnection> open(const char* serverName);

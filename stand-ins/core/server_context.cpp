@@ -10,8 +10,6 @@
 namespace qor::core {
 namespace {
 
-constexpr ServerTraits kHeadlessServer{.isQor = false, .glxMinorVersion = 3};
-
 template <typename Table>
 void fillGaps(Table& table, const Table& noops) {
     forEachSlot<Table>([&]<auto Slot>(SlotInfo) {

@@ -5,6 +5,9 @@
 
 #include "support/drawing_fixture.h"
 
+// Xlib, which it includes, defines None as a macro: GoogleTest has to come first.
+#include "support/client_extensions.h"
+
 namespace qor::test {
 namespace {
 
@@ -43,6 +46,16 @@ TEST_F(QueryTest, StateOfTheRenderer) {
     EXPECT_THAT(valuesOf<GLint>(4, glGetIntegerv, GL_VIEWPORT), ElementsAre(0, 0, kSize, kSize));
     EXPECT_THAT(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
                 testing::ContainsRegex("^[1-9]\\."));
+}
+
+/// A program that believes the strings finds every entry point that they promise.
+TEST_F(QueryTest, TheStringsPromiseOnlyWhatThisLibraryServes) {
+    EXPECT_THAT(reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                testing::ContainsRegex("^1\\.[0-3]( |$)"));
+    const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    ASSERT_TRUE(extensions);
+    EXPECT_THAT(namesIn(extensions), testing::IsSupersetOf({"GL_ARB_multitexture", "GL_EXT_bgra"}));
+    EXPECT_THAT(unservedIn(extensions), testing::IsEmpty());
 }
 
 TEST_F(QueryTest, PolygonOffsetAndLogicOpEnables) {

@@ -1,5 +1,7 @@
 // The first GLX call on a display, with servers that are old, broken or not there at all.
 
+#include <algorithm>
+
 #include "glx_fixture.h"
 
 namespace qor::test {
@@ -35,12 +37,46 @@ TEST_F(DisplaySetup, HappensOnceAndTellsTheServerAboutTheClient) {
     const std::string text = reinterpret_cast<const char*>(log.back().data()) + 16;
     EXPECT_EQ(log.back(), glxRequest(glx::kClientInfo,
                                      WireBytes().u32(1, 3, text.size() + 1).text(text).u8(0)));
-    EXPECT_THAT(text, StartsWith("  GL_HP_occlusion_test GL_QOR_triangle_list "));
+    EXPECT_THAT(text, StartsWith("  GL_HP_occlusion_test GL_SGIS_sharpen_texture "));
     EXPECT_THAT(text, EndsWith(" GL_EXT_bgra "));
 
     int rgba[] = {GLX_RGBA, None};
     EXPECT_TRUE(XOwned<XVisualInfo>(glXChooseVisual(display, 0, rgba)));
     EXPECT_THAT(takeLog(), IsEmpty());
+}
+
+/// The text of the ClientInfo request that the display set-up sends.
+std::string clientInfoOf(const std::vector<WireRequest>& log) {
+    const auto found = std::ranges::find_if(
+        log, [](const WireRequest& request) { return request.minorOpcode() == glx::kClientInfo; });
+    if (found == log.end()) return "(none)";
+    return reinterpret_cast<const char*>(found->data()) + 16;
+}
+
+TEST_F(DisplaySetup, OtherServersHearOnlyOfExtensionsWhoseEntryPointsAreServed) {
+    const char* const servedEverywhere[] = {" GL_ARB_multitexture ", " GL_EXT_texture3D ",
+                                            " GL_QOR_vertex ", " GL_ETX_shadow_funcs "};
+    const char* const servedOnQorOnly[] = {
+        " GL_QOR_triangle_list ",   " GL_EXT_pixel_transform ",
+        " GL_ARB_vertex_program ",  " GL_ARB_shader_objects ",
+        " GL_ARB_fragment_shader ", " GL_ARB_occlusion_query ",
+        " GL_EXT_fog_coord ",       " GL_EXT_secondary_color ",
+        " GL_NV_vertex_program2 ",  " GL_ARB_vertex_buffer_object ",
+    };
+    for (const char* vendor : {kQorVendor, kOtherVendor}) {
+        SCOPED_TRACE(vendor);
+        connectIndirect({.vendor = vendor});
+        ASSERT_TRUE(glXQueryVersion(display, nullptr, nullptr));
+        const std::string text = clientInfoOf(takeLog());
+        for (const char* name : servedEverywhere) EXPECT_THAT(text, HasSubstr(name));
+        for (const char* name : servedOnQorOnly) {
+            if (vendor == kQorVendor) {
+                EXPECT_THAT(text, HasSubstr(name));
+            } else {
+                EXPECT_THAT(text, Not(HasSubstr(name)));
+            }
+        }
+    }
 }
 
 TEST_F(DisplaySetup, AnOlderServerGivesItsConfigurationsThroughSgix) {

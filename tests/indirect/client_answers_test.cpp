@@ -68,6 +68,39 @@ TEST_F(ClientAnswersTest, AStringIsTerminatedAndFetchedOnce) {
     EXPECT_THAT(takeRequests(), ElementsAre(single(glx::kGetString, W().u32(GL_VENDOR))));
 }
 
+TEST_F(ClientAnswersTest, OtherServersOfferNoLaterVersionThanThisLibraryServes) {
+    const struct {
+        const char* vendor;
+        const char* servers;
+        const char* offered;
+    } cases[] = {
+        {kOtherVendor, "1.4 (4.5 Mesa 22)", "1.3 (4.5 Mesa 22)"},
+        {kOtherVendor, "2.1.2 Vendor 310.4", "1.3 Vendor 310.4"},
+        {kOtherVendor, "1.10", "1.3"},
+        {kOtherVendor, "1.3.1 Old", "1.3.1 Old"},
+        {kOtherVendor, "1.2", "1.2"},
+        {kOtherVendor, "version two", "version two"},
+        {kQorVendor, "1.4 (4.5 Mesa 22)", "1.4 (4.5 Mesa 22)"},
+    };
+    for (const auto& [vendor, servers, offered] : cases) {
+        restart({.vendor = vendor});
+        server().onGlx(glx::kGetString, Action::replyString(servers));
+        EXPECT_THAT(stringOf(GL_VERSION), StrEq(offered)) << vendor << ", " << servers;
+    }
+}
+
+TEST_F(ClientAnswersTest, OtherServersOfferOnlyTheExtensionsThatThisLibraryServes) {
+    const std::string servers =
+        "GL_ARB_vertex_program GL_EXT_bgra  GL_QOR_triangle_list GL_ARB_multitexture "
+        "GL_EXT_fog_coord GL_EXT_pixel_transform GL_ARB_unknown GL_ARB_texture_border_clamp";
+    for (const auto& [vendor, offered] :
+         {std::pair{kOtherVendor, "GL_EXT_bgra GL_ARB_multitexture GL_ARB_texture_border_clamp "},
+          {kQorVendor, servers.c_str()}}) {
+        restart({.vendor = vendor, .glExtensions = servers});
+        EXPECT_THAT(stringOf(GL_EXTENSIONS), StrEq(offered)) << vendor;
+    }
+}
+
 TEST_F(ClientAnswersTest, TheGeometryVersionIsTheLowerOfTheClientsAndTheServers) {
     for (const auto& [servers, expected] :
          {std::pair{"1.1.0", "1.0.2"}, {"1.0.1", "1.0.2"}, {"0.9.7", "0.9.7"}}) {

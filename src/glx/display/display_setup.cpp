@@ -10,7 +10,6 @@
 #include "direct/interposer.h"
 #include "glx/back_ends.h"
 #include "glx/configs/screen_configs.h"
-#include "glx/display/client_info.h"
 #include "glx/display/display_close.h"
 #include "glx/display/error_strings.h"
 #include "glx/display/extension_entries.h"
@@ -18,6 +17,7 @@
 #include "glx/display/panoramix.h"
 #include "glx/glx_strings.h"
 #include "glx/xlib_guards.h"
+#include "indirect/client_info.h"
 #include "wire/render_buffer.h"
 #include "wire/request.h"
 
@@ -107,7 +107,8 @@ GlxDisplayPrivate* buildRecord(Display* dpy, const XExtCodes& codes) {
     data->private_data = reinterpret_cast<XPointer>(display.get());
     XAddToExtensionList(extensionDataOf(dpy), data.release());
 
-    if (display->serverMinorVersion >= 1) __glXClientInfo(connectionOf(*display));
+    if (display->serverMinorVersion >= 1)
+        __glXClientInfo(connectionOf(*display), display->isQorServer);
     prepareInterposer(*display);
     return display.release();
 }

@@ -1,10 +1,15 @@
 #include "indirect/queries/strings.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "base/extension_list.h"
 #include "base/heap.h"
+#include "indirect/client_info.h"
 #include "indirect/single_request.h"
 #include "state/compressed_geometry.h"
 
@@ -51,9 +56,61 @@ String askServer(OglContext* gc, GLenum name) {
     return string;
 }
 
+bool isQorServer(const OglContext* gc) { return recordOf(gc).server.isQor; }
+
+/// The version of OpenGL that this library serves, whatever the server renders.
+constexpr std::string_view kServedVersion = "1.3";
+
+/// The major and minor number at the start of "major.minor[.release]"; 0.0 if it is not there.
+std::pair<int, int> versionNumberOf(std::string_view number) {
+    std::pair<int, int> version{};
+    const auto [dot, failed] = std::from_chars(number.begin(), number.end(), version.first);
+    if (failed != std::errc() || dot == number.end() || *dot != '.' ||
+        std::from_chars(dot + 1, number.end(), version.second).ec != std::errc()) {
+        return {};
+    }
+    return version;
+}
+
+/// A server's version string is its version number, then perhaps a blank and the vendor's own
+/// text. Above 1.3 the number becomes 1.3 and the vendor's text stays, so that a program does not
+/// look for the entry points of a later version, which are not here. The Qor server knows this
+/// library, and says what it serves.
+String servedVersion(OglContext* gc, String version) {
+    if (!version || isQorServer(gc)) return version;
+    const std::string_view text(version.get());
+    const std::string_view number = text.substr(0, text.find(' '));
+    if (versionNumberOf(number) <= std::pair(1, 3)) return version;
+
+    const std::string_view rest = text.substr(number.size());
+    String served = allocateString(gc, kServedVersion.size() + rest.size());
+    if (!served) return nullptr;
+    std::copy(rest.begin(), rest.end(),
+              std::copy(kServedVersion.begin(), kServedVersion.end(), served.get()));
+    return served;
+}
+
+/// Another server may offer what it renders but this library cannot serve: a program would find
+/// such an extension, and call its entry points through the null pointers of glXGetProcAddress.
+/// What remains lists each name with a blank behind it.
+String servedExtensions(OglContext* gc, String extensions) {
+    if (!extensions || isQorServer(gc)) return extensions;
+    std::string_view list(extensions.get());
+    String served = allocateString(gc, list.size() + sizeof ' ');
+    if (!served) return nullptr;
+    char* next = served.get();
+    while (!list.empty()) {
+        const std::string_view name = takeName(list);
+        if (name.empty() || !servedOnOtherServers(name)) continue;
+        next = std::copy(name.begin(), name.end(), next);
+        *next++ = ' ';
+    }
+    return served;
+}
+
 /// Keeps the extension string and what follows from it, and returns the application's copy.
 String fetchExtensions(OglContext* gc) {
-    String extensions = askServer(gc, GL_EXTENSIONS);
+    String extensions = servedExtensions(gc, askServer(gc, GL_EXTENSIONS));
     String copy = extensions ? copyOf(gc, extensions.get()) : nullptr;
     if (!copy) return nullptr;
 
@@ -78,6 +135,7 @@ String fetchGeomVersion(OglContext* gc) {
 
 String glxcGetString(OglContext* gc, GLenum name) {
     switch (name) {
+        case GL_VERSION: return servedVersion(gc, askServer(gc, name));
         case GL_EXTENSIONS: return fetchExtensions(gc);
         case GL_COMPRESSED_GEOM_VERSION_QORX: return fetchGeomVersion(gc);
         case GL_COMPRESSED_GEOM_SERVER_INFO_QORX:
