@@ -1,5 +1,6 @@
 // What has been set comes back.
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -160,9 +161,14 @@ TEST_F(QueryTest, TextureNamesInListsLongerThanARequest) {
     for (const GLuint name : {names.front(), names.back()}) glBindTexture(GL_TEXTURE_2D, name);
     ASSERT_TRUE(glIsTexture(names.front()) && glIsTexture(names.back()));
 
+    // When all are resident, OpenGL leaves the flags as they were.
+    constexpr GLboolean kUntouched = 0x5A;
     const std::vector<GLuint> sameName(kCount, names.back());
-    std::vector<GLboolean> residences(kCount);
+    std::vector<GLboolean> residences(kCount, kUntouched);
     EXPECT_TRUE(glAreTexturesResident(kCount, sameName.data(), residences.data()));
+    EXPECT_EQ(std::ranges::count(residences, kUntouched), kCount);
+    EXPECT_TRUE(glAreTexturesResident(1, &names.front(), residences.data()));
+    EXPECT_EQ(residences.front(), kUntouched);
 
     glDeleteTextures(kCount, names.data());
     EXPECT_FALSE(glIsTexture(names.front()));

@@ -165,6 +165,13 @@ TEST_F(SingleRequestsTest, ResidenceFlagsStopAtTheCallersCount) {
     EXPECT_THAT(flags, ElementsAre(1, 0, 1, 0, 1, 7));
     EXPECT_THAT(takeRequests(), ElementsAre(single(143, W().u32(5, 1, 2, 3, 4, 5))));
 
+    // When all are resident, the flags that the server sends mean nothing, and none is stored.
+    std::ranges::fill(flags, 7);
+    server().onGlx(143, Action::reply(W().u32(GL_TRUE), W().u8(0, 0, 0, 0, 0, 9, 9, 9)));
+    EXPECT_EQ(glAreTexturesResident(5, names, flags), GL_TRUE);
+    EXPECT_THAT(flags, Each(7));
+    EXPECT_THAT(takeRequests(), ElementsAre(single(143, W().u32(5, 1, 2, 3, 4, 5))));
+
     EXPECT_EQ(glAreTexturesResident(-1, names, flags), GL_FALSE);
     glDeleteTextures(-1, names);
     EXPECT_THAT(takeRequests(), IsEmpty());

@@ -6,25 +6,30 @@
 namespace qor {
 namespace {
 
+/// OpenGL leaves the flags alone when all textures are resident, and the server's flags mean
+/// nothing then. So a batch that is all resident stores no flags, unless another batch is not:
+/// then every flag counts, and those of such a batch are GL_TRUE.
 template <uint8_t Opcode>
 GLboolean cglxiAreTexturesResident(OglContext* gc, GLsizei n, const GLuint* textures,
                                    GLboolean* residences) {
-    GLboolean allResident = GL_TRUE;
+    bool allResident = true;
     const bool answered = forEachNameBatch(gc, n, textures, [&](Names batch) {
         SingleRequest request(gc, single(Opcode), {batch.size()}, std::as_bytes(batch));
         Reply reply = request.awaitReply();
-        const std::span flags(residences + (batch.data() - textures), batch.size());
-        if (!reply || !reply.read(std::as_writable_bytes(flags))) return false;
+        const std::ptrdiff_t first = batch.data() - textures;
+        const std::span flags(residences + first, batch.size());
+        if (!reply || reply.remaining() < flags.size()) return false;
 
-        if (!static_cast<GLboolean>(reply.fields<SingleReply>().result)) {
-            allResident = GL_FALSE;
-        } else if (std::ssize(batch) < n) {
-            // The server leaves these flags undefined, yet another batch may make them count.
-            std::fill(flags.begin(), flags.end(), GL_TRUE);
+        if (static_cast<GLboolean>(reply.fields<SingleReply>().result)) {
+            if (!allResident) std::ranges::fill(flags, GL_TRUE);
+            return true;
         }
+        if (!reply.read(std::as_writable_bytes(flags))) return false;
+        if (allResident) std::fill(residences, residences + first, GL_TRUE);
+        allResident = false;
         return true;
     });
-    return answered ? allResident : GL_FALSE;
+    return answered && allResident ? GL_TRUE : GL_FALSE;
 }
 
 /// The mode decides whether the glBegin and glEnd in the list are executed now. The client only
