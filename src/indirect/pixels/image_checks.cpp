@@ -1,5 +1,8 @@
 #include "indirect/pixels/image_checks.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "indirect/pixels/pixel_format.h"
 #include "indirect/unsized_call.h"
 
@@ -12,15 +15,34 @@ bool isPublished(GLenum format, GLenum type) {
            PixelSize(format, type).size() > 0;
 }
 
-GLenum errorOf(const ImageShape& shape) {
+/// Whether a server can count the bytes of the image in its ints. It takes the dimensions and the
+/// modes of the pixel header, which are always tight, and rounds a bitmap's row from bits to bytes
+/// by adding 7 first. Every other step multiplies counts of at least 1, so no product on the way
+/// exceeds the image.
+bool isSizeable(const ImageShape& shape) {
+    constexpr std::size_t kLargestInt = INT32_MAX;
+    const ImageLayout layout(shape, kTightModes);
+    if (layout.slices == 0) return true;
+    const bool rowRounds = shape.type != GL_BITMAP ||
+                           (CheckedSize(layout.rowBits) + (CHAR_BIT - 1)).atMost(kLargestInt);
+    return rowRounds && pvglImageSize(shape).atMost(kLargestInt);
+}
+
+GLenum errorOf(const ImageShape& shape, Pixels pixels) {
     if (shape.width < 0 || shape.height < 0 || shape.depth.value_or(0) < 0) return GL_INVALID_VALUE;
-    return isPublished(shape.format, shape.type) ? GL_NO_ERROR : GL_INVALID_ENUM;
+    if (!isPublished(shape.format, shape.type)) return GL_INVALID_ENUM;
+    // OpenGL calls only negative dimensions invalid. These are valid, and merely too large for
+    // the protocol to carry, which is GL_OUT_OF_MEMORY here as for an image too long for a
+    // RenderLarge series. A texture this wide also exceeds the largest that a server takes, but
+    // only the server knows that size.
+    if (pixels == Pixels::Travel && !isSizeable(shape)) return GL_OUT_OF_MEMORY;
+    return GL_NO_ERROR;
 }
 
 }  // namespace
 
-bool serverAccepts(OglContext* gc, const ImageShape& shape) {
-    const GLenum error = errorOf(shape);
+bool serverAccepts(OglContext* gc, const ImageShape& shape, Pixels pixels) {
+    const GLenum error = errorOf(shape, pixels);
     return error == GL_NO_ERROR || !refuseUnsizedCall(gc, error);
 }
 

@@ -8,8 +8,13 @@
 
 namespace qor {
 
+/// Whether the image's pixels go to or come from the server, which then has to size them. A proxy
+/// target or a missing 3D image sends none, and the server counts them as 0 bytes.
+enum class Pixels { Travel, StayHere };
+
 /// False when the call must not reach the server. The GL error has been recorded then.
-[[nodiscard]] bool serverAccepts(OglContext* gc, const ImageShape& shape);
+[[nodiscard]] bool serverAccepts(OglContext* gc, const ImageShape& shape,
+                                 Pixels pixels = Pixels::Travel);
 
 /// The same for a query whose dimensions only the server knows.
 [[nodiscard]] inline bool serverAccepts(OglContext* gc, GLenum format, GLenum type) {

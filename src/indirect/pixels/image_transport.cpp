@@ -27,7 +27,9 @@ bool isProxyTarget(GLenum target) {
 }  // namespace
 
 void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, Bytes fields) {
-    if (!serverAccepts(gc, image.shape)) return;
+    const bool sendsNothing = image.payload == Payload::Nothing ||
+                              (!recordOf(gc).server.isQor && isProxyTarget(image.target));
+    if (!serverAccepts(gc, image.shape, sendsNothing ? Pixels::StayHere : Pixels::Travel)) return;
     const PixelStoreMode& modes = gc->clientState->unpackStore;
     const CheckedSize size = pvglImageSize(image.shape);
     const auto pack = [&](std::byte* to) { pvglFillImage(modes, image.shape, image.pixels, to); };
@@ -36,8 +38,7 @@ void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, 
     };
 
     const auto data = [&] {
-        if (image.payload == Payload::Nothing) return CommandData();
-        if (!recordOf(gc).server.isQor && isProxyTarget(image.target)) return CommandData();
+        if (sendsNothing) return CommandData();
         if (image.payload == Payload::Zeros) return CommandData::zeros(size);
         if (!image.pixels) return CommandData::at(nullptr, size);
         const std::byte* tight = findTightImage(modes, image.shape, image.pixels);

@@ -1,5 +1,7 @@
 // Mistakes of the application end in a GL error: never in an X error, and never in a crash.
 
+#include <climits>
+
 #include "support/wire_fixture.h"
 
 namespace qor::test {
@@ -94,6 +96,12 @@ TEST_F(RefusedCallsTest, OtherServersGetNothingThatCannotBeSized) {
         {GL_INVALID_VALUE, [] { glReadPixels(0, 0, -1, 1, GL_RGB, GL_BYTE, bytes); }},
         {GL_INVALID_ENUM, [] { glGetTexImage(GL_TEXTURE_2D, 0, GL_FOG, GL_BYTE, bytes); }},
         {GL_INVALID_ENUM, [] { glGetColorTable(GL_COLOR_TABLE, GL_RGB, GL_FOG, bytes); }},
+        // Their rows of bits overflow when rounded to bytes in an int.
+        {GL_OUT_OF_MEMORY, [] { glBitmap(INT_MAX, 2, 0, 0, 0, 0, bytes); }},
+        {GL_OUT_OF_MEMORY,
+         [] {
+             glTexImage2D(GL_TEXTURE_2D, 0, 1, INT_MAX, 2, 0, GL_COLOR_INDEX, GL_BITMAP, nullptr);
+         }},
     });
 }
 
