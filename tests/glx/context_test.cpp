@@ -146,6 +146,33 @@ TEST_F(Contexts, TheCurrentOneKeepsDrawingWhenItsSuccessorIsRefused) {
     }
 }
 
+TEST_F(Contexts, OneThatTheServerBindsWithoutATagIsRefused) {
+    constexpr XID kLure = 0x1234;
+    const auto withoutTag = [](size_t drawOffset) -> StandInServer::Script {
+        return [=](const WireRequest& request) {
+            return request.at(drawOffset) == kLure ? Action::reply(WireBytes().u32(0))
+                                                   : Action::forward();
+        };
+    };
+    for (const char* vendor : {kQorVendor, kOtherVendor}) {
+        SCOPED_TRACE(vendor);
+        connectIndirect({.vendor = vendor});
+        const GlWindow gl(display, kSmallWindow);
+        GLXContext other = glXCreateContext(display, gl.visual.get(), nullptr, False);
+        server().onGlx(glx::kMakeCurrent, withoutTag(4));
+        server().onGlx(glx::kMakeContextCurrent, withoutTag(8));
+
+        EXPECT_FALSE(glXMakeCurrent(display, kLure, other));
+        EXPECT_FALSE(glXMakeContextCurrent(display, kLure, gl.window, other));
+        EXPECT_THAT(errors.take(display), IsEmpty());
+        EXPECT_EQ(glXGetCurrentContext(), gl.context);
+        EXPECT_EQ(glXGetCurrentDrawable(), gl.window);
+        clearTo(kGreen);
+        EXPECT_EQ(gl.present().at(0, 0), kGreen);
+        glXDestroyContext(display, other);
+    }
+}
+
 using CurrentContext = WireTest;
 
 TEST_F(CurrentContext, ItsRequestsCarryItsTagAndFollowItsCommands) {

@@ -27,12 +27,15 @@ Request makeCurrentRequest(const GlxDisplayPrivate& display, XID draw, XID read,
 }
 
 /// Has the server replace the context with `previousTag`. Returns the new tag, unless it refuses.
+/// A context that it claims to have bound under tag 0 counts as refused: the tag would mark every
+/// later command as one without a context, and the server would refuse them all.
 std::optional<uint32_t> bindOnServer(const GlxDisplayPrivate& display, XID draw, XID read,
                                      XID context, uint32_t previousTag) {
     Request request = makeCurrentRequest(display, draw, read, context, previousTag);
     const Reply reply = request.awaitReply();
-    if (!reply) return std::nullopt;
-    return reply.fields<uint32_t>();
+    const auto tag = reply.fields<uint32_t>();
+    if (!reply || (context != None && tag == kNoContextTag)) return std::nullopt;
+    return tag;
 }
 
 /// Some servers release the current context before they find fault with its successor, and would
