@@ -2,13 +2,20 @@
 
 #include "tracing/tracing_fixture.h"
 
+#include <thread>
+
+#include "support/standard_error.h"
+
 namespace qor::test {
 namespace {
 
+using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Property;
+using testing::StartsWith;
 using tracing::Population;
 
 constexpr Rect kElsewhere{10, 100, 30, 20};
@@ -101,6 +108,21 @@ TEST_F(DirectContexts, ARefusedBindingIsUndoneAndTheOldOneStaysCurrent) {
     EXPECT_EQ(receiver(), 1);
     tracing::clearHooks();
     glXDestroyContext(display, second);
+}
+
+TEST_F(DirectContexts, AnotherThreadThatReachesForTheCurrentOneOnlyDropsIt) {
+    std::thread([this] {
+        const std::string message =
+            stderrOf([&] { EXPECT_FALSE(glXMakeCurrent(display, gl->window, gl->context)); });
+        EXPECT_THAT(message, AllOf(StartsWith("App Error"), HasSubstr("line: 792")));
+        EXPECT_EQ(glXGetCurrentContext(), nullptr);
+    }).join();
+
+    // The thread that made it current may still be drawing with it, so the module hears nothing.
+    EXPECT_THAT(tracing::takeCalls(), IsEmpty());
+    EXPECT_EQ(receiver(), 0);
+    gl->makeCurrent();
+    EXPECT_EQ(receiver(), 1);
 }
 
 TEST_F(DirectContexts, OneThatLostItsDrawableInAFailedRebindingSwapsNothing) {

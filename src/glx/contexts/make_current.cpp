@@ -45,7 +45,16 @@ void replaceCurrentContext(GlxClientContext& successor) {
     if (isDestroyed(previous)) freeDestroyedContext(previous);
 }
 
-/// A thread that reaches for another thread's context loses the one that it has.
+/// The program's pointers forget the current context, which stays bound where it is.
+void dropCurrentContext() {
+    clearCurrentContext();
+    noteCurrentCore(callersHashSlot(), nullptr);
+}
+
+/// A thread that reaches for another thread's context loses the one that it has. Without the
+/// thread hash that is the very context it reached for. A direct one then stays bound in the core
+/// module, since the thread that made it current may still be drawing with it. An indirect one is
+/// released all the same: until then the server would refuse to bind it anew.
 bool mayTake(const GlxClientContext& context) {
     const DiagnosticPlaces& places = placesFor(context);
     if (!checkOwnHashSlot(places.slotConflict)) return false;
@@ -53,7 +62,11 @@ bool mayTake(const GlxClientContext& context) {
             context, isMultiThreaded() ? places.inOtherThread : places.inOtherThreadWithoutHash)) {
         return true;
     }
-    if (!releaseCurrentContext()) abandonCurrentContext();
+    if (!isMultiThreaded() && context.isDirect) {
+        dropCurrentContext();
+    } else if (!releaseCurrentContext()) {
+        abandonCurrentContext();
+    }
     return false;
 }
 
