@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "support/standard_error.h"
+#include "threads/thread.h"
 
 namespace qor::test {
 namespace {
@@ -14,6 +15,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::Property;
 using testing::StartsWith;
 using tracing::Population;
@@ -195,6 +197,51 @@ TEST_F(DirectContexts, ClosingTheDisplayEndsEverythingInTheModuleScreenLast) {
     glXDestroyContext(closed, current);
     EXPECT_EQ(tracing::population(), Population{});
 }
+
+/// In both modes, since the displays are locked only with the thread hash.
+class DirectContextsOfTwoDisplays : public DirectContexts,
+                                    public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) {
+            XInitThreads();
+            glXInitThreadsQOR();
+        }
+        start();
+    }
+
+    static Value hashSlot() { return GetParam() ? thr_self() % kThreadSlotCount : 0; }
+};
+
+TEST_P(DirectContextsOfTwoDisplays, TheOldOneIsReleasedOnlyOnceTheNewOneIsBound) {
+    const XOwned<Display> other = openDisplay(DisplayString(display));
+    const GlWindow there(other.get(), kElsewhere);
+    takeOperations();
+
+    for (const char* refusing : {"bindDrawables", "bindContext"}) {
+        SCOPED_TRACE(refusing);
+        tracing::setFailing(refusing);
+        EXPECT_FALSE(glXMakeCurrent(display, gl->window, gl->context));
+        tracing::clearHooks();
+        EXPECT_THAT(takeOperations(), Not(Contains(releaseOf(2))));
+        EXPECT_EQ(glXGetCurrentContext(), there.context);
+        EXPECT_EQ(glXGetCurrentDisplay(), other.get());
+        EXPECT_EQ(receiver(), 2);
+    }
+
+    ASSERT_TRUE(glXMakeCurrent(display, gl->window, gl->context));
+    EXPECT_THAT(takeOperations(),
+                ElementsAre(isCall("bindDrawables", {1, 2, gl->window, None, hashSlot()}),
+                            isCall("bindContext", {1, 2}),
+                            isCall("bindDrawables", {0, 2, None, None, 0}), releaseOf(2)));
+    EXPECT_EQ(receiver(), 1);
+    EXPECT_EQ(glXGetCurrentDisplay(), display);
+}
+
+INSTANTIATE_TEST_SUITE_P(, DirectContextsOfTwoDisplays, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& threaded) {
+                             return threaded.param ? "MultiThreaded" : "SingleThreaded";
+                         });
 
 }  // namespace
 }  // namespace qor::test

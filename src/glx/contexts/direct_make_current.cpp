@@ -34,6 +34,14 @@ bool hasLostADrawable(const GlxClientContext& context) {
            (context.readDrawable && isGone(*context.readDrawable, slot));
 }
 
+/// What the core module of `context` is told that it replaces. A context of another display may
+/// belong to another module, whose rendering context would mean nothing to this one.
+GlxClientContext& replacedIn(const GlxClientContext& context, GlxClientContext& previous) {
+    const bool sameModule = previous.isDirect && previous.screenRecord &&
+                            previous.screenRecord->bindContext == context.screenRecord->bindContext;
+    return sameModule ? previous : dummyContext;
+}
+
 bool bind(GlxDisplayPrivate& display, GlxClientContext& context, GlxClientContext& previous,
           const Binding& binding) {
     if (isChain(context)) {
@@ -74,7 +82,7 @@ Bool cglxdMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* contex
 
     drainScreens(previous);
     if (context == &previous && isBoundTo(previous, binding)) return !hasLostADrawable(previous);
-    if (!bind(*display, *context, previous, binding)) return False;
+    if (!bind(*display, *context, replacedIn(*context, previous), binding)) return False;
     if (context != &previous && !isDummy(previous) && !unbind(previous)) {
         unbind(*context);
         return False;

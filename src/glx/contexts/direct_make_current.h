@@ -5,7 +5,7 @@
 namespace qor {
 
 /// The `makeCurrentMethod` of a direct context. The calling thread has no context, or a direct one
-/// on `dpy`, and holds ThreadHashLock.
+/// of any display that is open, and holds ThreadHashLock.
 Bool cglxdMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* context);
 
 }  // namespace qor

@@ -70,12 +70,21 @@ bool mayTake(const GlxClientContext& context) {
     return false;
 }
 
-/// Whether `context` can be made current on `dpy` now. A renderer can take over only from a context
-/// of its own kind on its own display, so any other is released.
+/// Whether the renderer of `context` takes over from `current`, which it then releases only once
+/// `context` is bound. A core module does so from any direct context whose display is open, the
+/// server only from an indirect one of its own display.
+bool takesOver(const GlxClientContext& context, const GlxClientContext& current,
+               const Display* dpy) {
+    if (current.isDirect != context.isDirect) return false;
+    return context.isDirect ? current.currentDisplay != nullptr : current.currentDisplay == dpy;
+}
+
+/// Whether `context` can be made current on `dpy` now. A context that its renderer cannot take
+/// over from is released first.
 bool makeWayFor(const GlxClientContext* context, const Display* dpy) {
     if (!context || !isUsable(*context) || !mayTake(*context)) return false;
     const GlxClientContext& current = __glXGetCurrentMasterContext();
-    if (current.isDirect == context->isDirect && current.currentDisplay == dpy) return true;
+    if (takesOver(*context, current, dpy)) return true;
     if (releaseCurrentContext()) return true;
 
     // What the server thinks of the old context is no concern of a core module's.
@@ -119,7 +128,9 @@ Bool __glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, G
         return draw == None && checkOwnHashSlot(place) && releaseCurrentContext();
     }
 
-    // A change of displays takes two steps, so that no thread locks two displays at once.
+    // A change of displays takes two steps, so that no thread locks two displays at once. A direct
+    // context replaces another in the second step alone: a core module uses no connection, so the
+    // old one is released without its display's lock.
     if (oldDisplay && oldDisplay != dpy) {
         const ContextChange change(oldDisplay);
         if (!makeWayFor(contextOf(ctx), dpy)) return False;
