@@ -1,5 +1,8 @@
 #include "indirect/parameter_counts.h"
 
+#include <algorithm>
+#include <array>
+
 namespace qor {
 
 GLint pvglFogfv_size(GLenum pname) {
@@ -166,304 +169,313 @@ GLint pvglClearParameterfvEXT_size(GLenum pname) {
     return pname < kFirstColor ? 1 : 4;
 }
 
+/// The state variables of one value each.
+constexpr auto kSingleValued = [] {
+    auto pnames = std::to_array<GLenum>({
+        GL_CURRENT_INDEX,
+        GL_CURRENT_RASTER_INDEX,
+        GL_CURRENT_RASTER_POSITION_VALID,
+        GL_CURRENT_RASTER_DISTANCE,
+        GL_POINT_SMOOTH,
+        GL_POINT_SIZE,
+        GL_POINT_SIZE_GRANULARITY,
+        GL_LINE_SMOOTH,
+        GL_LINE_WIDTH,
+        GL_LINE_WIDTH_GRANULARITY,
+        GL_LINE_STIPPLE,
+        GL_LINE_STIPPLE_PATTERN,
+        GL_LINE_STIPPLE_REPEAT,
+        GL_LIST_MODE,
+        GL_MAX_LIST_NESTING,
+        GL_LIST_BASE,
+        GL_LIST_INDEX,
+        GL_POLYGON_SMOOTH,
+        GL_POLYGON_STIPPLE,
+        GL_EDGE_FLAG,
+        GL_CULL_FACE,
+        GL_CULL_FACE_MODE,
+        GL_FRONT_FACE,
+        GL_LIGHTING,
+        GL_LIGHT_MODEL_LOCAL_VIEWER,
+        GL_LIGHT_MODEL_TWO_SIDE,
+        GL_SHADE_MODEL,
+        GL_COLOR_MATERIAL_FACE,
+        GL_COLOR_MATERIAL_PARAMETER,
+        GL_COLOR_MATERIAL,
+        GL_FOG,
+        GL_FOG_INDEX,
+        GL_FOG_DENSITY,
+        GL_FOG_START,
+        GL_FOG_END,
+        GL_FOG_MODE,
+        GL_DEPTH_TEST,
+        GL_DEPTH_WRITEMASK,
+        GL_DEPTH_CLEAR_VALUE,
+        GL_DEPTH_FUNC,
+        GL_STENCIL_TEST,
+        GL_STENCIL_CLEAR_VALUE,
+        GL_STENCIL_FUNC,
+        GL_STENCIL_VALUE_MASK,
+        GL_STENCIL_FAIL,
+        GL_STENCIL_PASS_DEPTH_FAIL,
+        GL_STENCIL_PASS_DEPTH_PASS,
+        GL_STENCIL_REF,
+        GL_STENCIL_WRITEMASK,
+        GL_MATRIX_MODE,
+        GL_NORMALIZE,
+        GL_MODELVIEW_STACK_DEPTH,
+        GL_PROJECTION_STACK_DEPTH,
+        GL_TEXTURE_STACK_DEPTH,
+        GL_ATTRIB_STACK_DEPTH,
+        GL_CLIENT_ATTRIB_STACK_DEPTH,
+        GL_ALPHA_TEST,
+        GL_ALPHA_TEST_FUNC,
+        GL_ALPHA_TEST_REF,
+        GL_DITHER,
+        GL_BLEND_DST,
+        GL_BLEND_SRC,
+        GL_BLEND,
+        GL_LOGIC_OP_MODE,
+        GL_INDEX_LOGIC_OP,
+        GL_COLOR_LOGIC_OP,
+        GL_AUX_BUFFERS,
+        GL_DRAW_BUFFER,
+        GL_READ_BUFFER,
+        GL_SCISSOR_TEST,
+        GL_INDEX_CLEAR_VALUE,
+        GL_INDEX_WRITEMASK,
+        GL_INDEX_MODE,
+        GL_RGBA_MODE,
+        GL_DOUBLEBUFFER,
+        GL_STEREO,
+        GL_RENDER_MODE,
+        GL_PERSPECTIVE_CORRECTION_HINT,
+        GL_POINT_SMOOTH_HINT,
+        GL_LINE_SMOOTH_HINT,
+        GL_POLYGON_SMOOTH_HINT,
+        GL_FOG_HINT,
+        GL_TEXTURE_GEN_S,
+        GL_TEXTURE_GEN_T,
+        GL_TEXTURE_GEN_R,
+        GL_TEXTURE_GEN_Q,
+        GL_PIXEL_MAP_I_TO_I_SIZE,
+        GL_PIXEL_MAP_S_TO_S_SIZE,
+        GL_PIXEL_MAP_I_TO_R_SIZE,
+        GL_PIXEL_MAP_I_TO_G_SIZE,
+        GL_PIXEL_MAP_I_TO_B_SIZE,
+        GL_PIXEL_MAP_I_TO_A_SIZE,
+        GL_PIXEL_MAP_R_TO_R_SIZE,
+        GL_PIXEL_MAP_G_TO_G_SIZE,
+        GL_PIXEL_MAP_B_TO_B_SIZE,
+        GL_PIXEL_MAP_A_TO_A_SIZE,
+        GL_UNPACK_SWAP_BYTES,
+        GL_UNPACK_LSB_FIRST,
+        GL_UNPACK_ROW_LENGTH,
+        GL_UNPACK_SKIP_ROWS,
+        GL_UNPACK_SKIP_PIXELS,
+        GL_UNPACK_ALIGNMENT,
+        GL_PACK_SWAP_BYTES,
+        GL_PACK_LSB_FIRST,
+        GL_PACK_ROW_LENGTH,
+        GL_PACK_SKIP_ROWS,
+        GL_PACK_SKIP_PIXELS,
+        GL_PACK_ALIGNMENT,
+        GL_MAP_COLOR,
+        GL_MAP_STENCIL,
+        GL_INDEX_SHIFT,
+        GL_INDEX_OFFSET,
+        GL_RED_SCALE,
+        GL_RED_BIAS,
+        GL_ZOOM_X,
+        GL_ZOOM_Y,
+        GL_GREEN_SCALE,
+        GL_GREEN_BIAS,
+        GL_BLUE_SCALE,
+        GL_BLUE_BIAS,
+        GL_ALPHA_SCALE,
+        GL_ALPHA_BIAS,
+        GL_DEPTH_SCALE,
+        GL_DEPTH_BIAS,
+        GL_MAX_EVAL_ORDER,
+        GL_MAX_LIGHTS,
+        GL_MAX_CLIP_PLANES,
+        GL_MAX_TEXTURE_SIZE,
+        GL_MAX_PIXEL_MAP_TABLE,
+        GL_MAX_ATTRIB_STACK_DEPTH,
+        GL_MAX_MODELVIEW_STACK_DEPTH,
+        GL_MAX_NAME_STACK_DEPTH,
+        GL_MAX_PROJECTION_STACK_DEPTH,
+        GL_MAX_TEXTURE_STACK_DEPTH,
+        GL_MAX_CLIENT_ATTRIB_STACK_DEPTH,
+        GL_SUBPIXEL_BITS,
+        GL_INDEX_BITS,
+        GL_RED_BITS,
+        GL_GREEN_BITS,
+        GL_BLUE_BITS,
+        GL_ALPHA_BITS,
+        GL_DEPTH_BITS,
+        GL_STENCIL_BITS,
+        GL_ACCUM_RED_BITS,
+        GL_ACCUM_GREEN_BITS,
+        GL_ACCUM_BLUE_BITS,
+        GL_ACCUM_ALPHA_BITS,
+        GL_NAME_STACK_DEPTH,
+        GL_AUTO_NORMAL,
+        GL_MAP1_COLOR_4,
+        GL_MAP1_INDEX,
+        GL_MAP1_NORMAL,
+        GL_MAP1_TEXTURE_COORD_1,
+        GL_MAP1_TEXTURE_COORD_2,
+        GL_MAP1_TEXTURE_COORD_3,
+        GL_MAP1_TEXTURE_COORD_4,
+        GL_MAP1_VERTEX_3,
+        GL_MAP1_VERTEX_4,
+        GL_MAP2_COLOR_4,
+        GL_MAP2_INDEX,
+        GL_MAP2_NORMAL,
+        GL_MAP2_TEXTURE_COORD_1,
+        GL_MAP2_TEXTURE_COORD_2,
+        GL_MAP2_TEXTURE_COORD_3,
+        GL_MAP2_TEXTURE_COORD_4,
+        GL_MAP2_VERTEX_3,
+        GL_MAP2_VERTEX_4,
+        GL_MAP1_GRID_SEGMENTS,
+        GL_TEXTURE_1D,
+        GL_TEXTURE_2D,
+        GL_FEEDBACK_BUFFER_SIZE,
+        GL_FEEDBACK_BUFFER_TYPE,
+        GL_SELECTION_BUFFER_SIZE,
+        GL_POLYGON_OFFSET_UNITS,
+        GL_POLYGON_OFFSET_POINT,
+        GL_POLYGON_OFFSET_LINE,
+        GL_BLEND_EQUATION,
+        GL_CONVOLUTION_1D,
+        GL_CONVOLUTION_2D,
+        GL_SEPARABLE_2D,
+        GL_POST_CONVOLUTION_RED_SCALE,
+        GL_POST_CONVOLUTION_GREEN_SCALE,
+        GL_POST_CONVOLUTION_BLUE_SCALE,
+        GL_POST_CONVOLUTION_ALPHA_SCALE,
+        GL_POST_CONVOLUTION_RED_BIAS,
+        GL_POST_CONVOLUTION_GREEN_BIAS,
+        GL_POST_CONVOLUTION_BLUE_BIAS,
+        GL_POST_CONVOLUTION_ALPHA_BIAS,
+        GL_HISTOGRAM,
+        GL_MINMAX,
+        GL_POLYGON_OFFSET_FILL,
+        GL_POLYGON_OFFSET_FACTOR,
+        GL_POLYGON_OFFSET_BIAS_EXT,
+        GL_RESCALE_NORMAL,
+        GL_TEXTURE_BINDING_1D,
+        GL_TEXTURE_BINDING_2D,
+        GL_TEXTURE_BINDING_3D,
+        GL_PACK_SKIP_IMAGES,
+        GL_PACK_IMAGE_HEIGHT,
+        GL_UNPACK_SKIP_IMAGES,
+        GL_UNPACK_IMAGE_HEIGHT,
+        GL_TEXTURE_3D,
+        GL_MAX_3D_TEXTURE_SIZE,
+        GL_VERTEX_ARRAY,
+        GL_NORMAL_ARRAY,
+        GL_COLOR_ARRAY,
+        GL_INDEX_ARRAY,
+        GL_TEXTURE_COORD_ARRAY,
+        GL_EDGE_FLAG_ARRAY,
+        GL_VERTEX_ARRAY_SIZE,
+        GL_VERTEX_ARRAY_TYPE,
+        GL_VERTEX_ARRAY_STRIDE,
+        GL_NORMAL_ARRAY_TYPE,
+        GL_NORMAL_ARRAY_STRIDE,
+        GL_COLOR_ARRAY_SIZE,
+        GL_COLOR_ARRAY_TYPE,
+        GL_COLOR_ARRAY_STRIDE,
+        GL_INDEX_ARRAY_TYPE,
+        GL_INDEX_ARRAY_STRIDE,
+        GL_TEXTURE_COORD_ARRAY_SIZE,
+        GL_TEXTURE_COORD_ARRAY_TYPE,
+        GL_TEXTURE_COORD_ARRAY_STRIDE,
+        GL_EDGE_FLAG_ARRAY_STRIDE,
+        GL_DETAIL_TEXTURE_2D_BINDING_SGIS,
+        GL_MULTISAMPLE,
+        GL_SAMPLE_ALPHA_TO_COVERAGE,
+        GL_SAMPLE_ALPHA_TO_ONE,
+        GL_SAMPLE_COVERAGE,
+        GL_SAMPLE_BUFFERS,
+        GL_SAMPLES,
+        GL_SAMPLE_COVERAGE_VALUE,
+        GL_SAMPLE_COVERAGE_INVERT,
+        GL_COLOR_MATRIX_STACK_DEPTH,
+        GL_MAX_COLOR_MATRIX_STACK_DEPTH,
+        GL_POST_COLOR_MATRIX_RED_SCALE,
+        GL_POST_COLOR_MATRIX_GREEN_SCALE,
+        GL_POST_COLOR_MATRIX_BLUE_SCALE,
+        GL_POST_COLOR_MATRIX_ALPHA_SCALE,
+        GL_POST_COLOR_MATRIX_RED_BIAS,
+        GL_POST_COLOR_MATRIX_GREEN_BIAS,
+        GL_POST_COLOR_MATRIX_BLUE_BIAS,
+        GL_POST_COLOR_MATRIX_ALPHA_BIAS,
+        GL_TEXTURE_COLOR_TABLE_SGI,
+        GL_BLEND_DST_RGB,
+        GL_BLEND_SRC_RGB,
+        GL_BLEND_DST_ALPHA,
+        GL_BLEND_SRC_ALPHA,
+        GL_COLOR_TABLE,
+        GL_POST_CONVOLUTION_COLOR_TABLE,
+        GL_POST_COLOR_MATRIX_COLOR_TABLE,
+        GL_MAX_ELEMENTS_VERTICES,
+        GL_MAX_ELEMENTS_INDICES,
+        GL_POINT_SIZE_MIN,
+        GL_POINT_SIZE_MAX,
+        GL_POINT_FADE_THRESHOLD_SIZE,
+        GL_OCCLUSION_TEST_HP,
+        GL_OCCLUSION_TEST_RESULT_HP,
+        GL_GENERATE_MIPMAP_HINT,
+        GL_ARRAY_ELEMENT_LOCK_FIRST_EXT,
+        GL_ARRAY_ELEMENT_LOCK_COUNT_EXT,
+        GL_LIGHT_MODEL_COLOR_CONTROL,
+        GL_FOG_COORDINATE_SOURCE,
+        GL_CURRENT_FOG_COORD,
+        GL_FOG_COORDINATE_ARRAY_TYPE,
+        GL_FOG_COORDINATE_ARRAY_STRIDE,
+        GL_FOG_COORDINATE_ARRAY,
+        GL_COLOR_SUM,
+        GL_SECONDARY_COLOR_ARRAY_SIZE,
+        GL_SECONDARY_COLOR_ARRAY_TYPE,
+        GL_SECONDARY_COLOR_ARRAY_STRIDE,
+        GL_SECONDARY_COLOR_ARRAY,
+        GL_ACTIVE_TEXTURE,
+        GL_CLIENT_ACTIVE_TEXTURE,
+        GL_MAX_TEXTURE_UNITS,
+        GL_TEXTURE_COMPRESSION_HINT,
+        GL_TEXTURE_RECTANGLE_NV,
+        GL_TEXTURE_BINDING_RECTANGLE_NV,
+        GL_MAX_RECTANGLE_TEXTURE_SIZE_NV,
+        GL_MAX_TEXTURE_LOD_BIAS,
+        GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT,
+        GL_TEXTURE_CUBE_MAP,
+        GL_TEXTURE_BINDING_CUBE_MAP,
+        GL_MAX_CUBE_MAP_TEXTURE_SIZE,
+        GL_NUM_COMPRESSED_TEXTURE_FORMATS,
+        GL_ARRAY_BUFFER_BINDING,
+        GL_ELEMENT_ARRAY_BUFFER_BINDING,
+        GL_VERTEX_ARRAY_BUFFER_BINDING,
+        GL_NORMAL_ARRAY_BUFFER_BINDING,
+        GL_COLOR_ARRAY_BUFFER_BINDING,
+        GL_INDEX_ARRAY_BUFFER_BINDING,
+        GL_TEXTURE_COORD_ARRAY_BUFFER_BINDING,
+        GL_EDGE_FLAG_ARRAY_BUFFER_BINDING,
+        GL_SECONDARY_COLOR_ARRAY_BUFFER_BINDING,
+        GL_FOG_COORDINATE_ARRAY_BUFFER_BINDING,
+    });
+    std::ranges::sort(pnames);
+    return pnames;
+}();
+
 /// The state variables of OpenGL 1.3, the imaging subset and the extensions that the client
 /// announces. A list, such as GL_COMPRESSED_TEXTURE_FORMATS, has no count here.
 GLint pvglGetFloatv_size(GLenum pname) {
+    if (std::ranges::binary_search(kSingleValued, pname)) return 1;
     switch (pname) {
-        case GL_CURRENT_INDEX:
-        case GL_CURRENT_RASTER_INDEX:
-        case GL_CURRENT_RASTER_POSITION_VALID:
-        case GL_CURRENT_RASTER_DISTANCE:
-        case GL_POINT_SMOOTH:
-        case GL_POINT_SIZE:
-        case GL_POINT_SIZE_GRANULARITY:
-        case GL_LINE_SMOOTH:
-        case GL_LINE_WIDTH:
-        case GL_LINE_WIDTH_GRANULARITY:
-        case GL_LINE_STIPPLE:
-        case GL_LINE_STIPPLE_PATTERN:
-        case GL_LINE_STIPPLE_REPEAT:
-        case GL_LIST_MODE:
-        case GL_MAX_LIST_NESTING:
-        case GL_LIST_BASE:
-        case GL_LIST_INDEX:
-        case GL_POLYGON_SMOOTH:
-        case GL_POLYGON_STIPPLE:
-        case GL_EDGE_FLAG:
-        case GL_CULL_FACE:
-        case GL_CULL_FACE_MODE:
-        case GL_FRONT_FACE:
-        case GL_LIGHTING:
-        case GL_LIGHT_MODEL_LOCAL_VIEWER:
-        case GL_LIGHT_MODEL_TWO_SIDE:
-        case GL_SHADE_MODEL:
-        case GL_COLOR_MATERIAL_FACE:
-        case GL_COLOR_MATERIAL_PARAMETER:
-        case GL_COLOR_MATERIAL:
-        case GL_FOG:
-        case GL_FOG_INDEX:
-        case GL_FOG_DENSITY:
-        case GL_FOG_START:
-        case GL_FOG_END:
-        case GL_FOG_MODE:
-        case GL_DEPTH_TEST:
-        case GL_DEPTH_WRITEMASK:
-        case GL_DEPTH_CLEAR_VALUE:
-        case GL_DEPTH_FUNC:
-        case GL_STENCIL_TEST:
-        case GL_STENCIL_CLEAR_VALUE:
-        case GL_STENCIL_FUNC:
-        case GL_STENCIL_VALUE_MASK:
-        case GL_STENCIL_FAIL:
-        case GL_STENCIL_PASS_DEPTH_FAIL:
-        case GL_STENCIL_PASS_DEPTH_PASS:
-        case GL_STENCIL_REF:
-        case GL_STENCIL_WRITEMASK:
-        case GL_MATRIX_MODE:
-        case GL_NORMALIZE:
-        case GL_MODELVIEW_STACK_DEPTH:
-        case GL_PROJECTION_STACK_DEPTH:
-        case GL_TEXTURE_STACK_DEPTH:
-        case GL_ATTRIB_STACK_DEPTH:
-        case GL_CLIENT_ATTRIB_STACK_DEPTH:
-        case GL_ALPHA_TEST:
-        case GL_ALPHA_TEST_FUNC:
-        case GL_ALPHA_TEST_REF:
-        case GL_DITHER:
-        case GL_BLEND_DST:
-        case GL_BLEND_SRC:
-        case GL_BLEND:
-        case GL_LOGIC_OP_MODE:
-        case GL_INDEX_LOGIC_OP:
-        case GL_COLOR_LOGIC_OP:
-        case GL_AUX_BUFFERS:
-        case GL_DRAW_BUFFER:
-        case GL_READ_BUFFER:
-        case GL_SCISSOR_TEST:
-        case GL_INDEX_CLEAR_VALUE:
-        case GL_INDEX_WRITEMASK:
-        case GL_INDEX_MODE:
-        case GL_RGBA_MODE:
-        case GL_DOUBLEBUFFER:
-        case GL_STEREO:
-        case GL_RENDER_MODE:
-        case GL_PERSPECTIVE_CORRECTION_HINT:
-        case GL_POINT_SMOOTH_HINT:
-        case GL_LINE_SMOOTH_HINT:
-        case GL_POLYGON_SMOOTH_HINT:
-        case GL_FOG_HINT:
-        case GL_TEXTURE_GEN_S:
-        case GL_TEXTURE_GEN_T:
-        case GL_TEXTURE_GEN_R:
-        case GL_TEXTURE_GEN_Q:
-        case GL_PIXEL_MAP_I_TO_I_SIZE:
-        case GL_PIXEL_MAP_S_TO_S_SIZE:
-        case GL_PIXEL_MAP_I_TO_R_SIZE:
-        case GL_PIXEL_MAP_I_TO_G_SIZE:
-        case GL_PIXEL_MAP_I_TO_B_SIZE:
-        case GL_PIXEL_MAP_I_TO_A_SIZE:
-        case GL_PIXEL_MAP_R_TO_R_SIZE:
-        case GL_PIXEL_MAP_G_TO_G_SIZE:
-        case GL_PIXEL_MAP_B_TO_B_SIZE:
-        case GL_PIXEL_MAP_A_TO_A_SIZE:
-        case GL_UNPACK_SWAP_BYTES:
-        case GL_UNPACK_LSB_FIRST:
-        case GL_UNPACK_ROW_LENGTH:
-        case GL_UNPACK_SKIP_ROWS:
-        case GL_UNPACK_SKIP_PIXELS:
-        case GL_UNPACK_ALIGNMENT:
-        case GL_PACK_SWAP_BYTES:
-        case GL_PACK_LSB_FIRST:
-        case GL_PACK_ROW_LENGTH:
-        case GL_PACK_SKIP_ROWS:
-        case GL_PACK_SKIP_PIXELS:
-        case GL_PACK_ALIGNMENT:
-        case GL_MAP_COLOR:
-        case GL_MAP_STENCIL:
-        case GL_INDEX_SHIFT:
-        case GL_INDEX_OFFSET:
-        case GL_RED_SCALE:
-        case GL_RED_BIAS:
-        case GL_ZOOM_X:
-        case GL_ZOOM_Y:
-        case GL_GREEN_SCALE:
-        case GL_GREEN_BIAS:
-        case GL_BLUE_SCALE:
-        case GL_BLUE_BIAS:
-        case GL_ALPHA_SCALE:
-        case GL_ALPHA_BIAS:
-        case GL_DEPTH_SCALE:
-        case GL_DEPTH_BIAS:
-        case GL_MAX_EVAL_ORDER:
-        case GL_MAX_LIGHTS:
-        case GL_MAX_CLIP_PLANES:
-        case GL_MAX_TEXTURE_SIZE:
-        case GL_MAX_PIXEL_MAP_TABLE:
-        case GL_MAX_ATTRIB_STACK_DEPTH:
-        case GL_MAX_MODELVIEW_STACK_DEPTH:
-        case GL_MAX_NAME_STACK_DEPTH:
-        case GL_MAX_PROJECTION_STACK_DEPTH:
-        case GL_MAX_TEXTURE_STACK_DEPTH:
-        case GL_MAX_CLIENT_ATTRIB_STACK_DEPTH:
-        case GL_SUBPIXEL_BITS:
-        case GL_INDEX_BITS:
-        case GL_RED_BITS:
-        case GL_GREEN_BITS:
-        case GL_BLUE_BITS:
-        case GL_ALPHA_BITS:
-        case GL_DEPTH_BITS:
-        case GL_STENCIL_BITS:
-        case GL_ACCUM_RED_BITS:
-        case GL_ACCUM_GREEN_BITS:
-        case GL_ACCUM_BLUE_BITS:
-        case GL_ACCUM_ALPHA_BITS:
-        case GL_NAME_STACK_DEPTH:
-        case GL_AUTO_NORMAL:
-        case GL_MAP1_COLOR_4:
-        case GL_MAP1_INDEX:
-        case GL_MAP1_NORMAL:
-        case GL_MAP1_TEXTURE_COORD_1:
-        case GL_MAP1_TEXTURE_COORD_2:
-        case GL_MAP1_TEXTURE_COORD_3:
-        case GL_MAP1_TEXTURE_COORD_4:
-        case GL_MAP1_VERTEX_3:
-        case GL_MAP1_VERTEX_4:
-        case GL_MAP2_COLOR_4:
-        case GL_MAP2_INDEX:
-        case GL_MAP2_NORMAL:
-        case GL_MAP2_TEXTURE_COORD_1:
-        case GL_MAP2_TEXTURE_COORD_2:
-        case GL_MAP2_TEXTURE_COORD_3:
-        case GL_MAP2_TEXTURE_COORD_4:
-        case GL_MAP2_VERTEX_3:
-        case GL_MAP2_VERTEX_4:
-        case GL_MAP1_GRID_SEGMENTS:
-        case GL_TEXTURE_1D:
-        case GL_TEXTURE_2D:
-        case GL_FEEDBACK_BUFFER_SIZE:
-        case GL_FEEDBACK_BUFFER_TYPE:
-        case GL_SELECTION_BUFFER_SIZE:
-        case GL_POLYGON_OFFSET_UNITS:
-        case GL_POLYGON_OFFSET_POINT:
-        case GL_POLYGON_OFFSET_LINE:
-        case GL_BLEND_EQUATION:
-        case GL_CONVOLUTION_1D:
-        case GL_CONVOLUTION_2D:
-        case GL_SEPARABLE_2D:
-        case GL_POST_CONVOLUTION_RED_SCALE:
-        case GL_POST_CONVOLUTION_GREEN_SCALE:
-        case GL_POST_CONVOLUTION_BLUE_SCALE:
-        case GL_POST_CONVOLUTION_ALPHA_SCALE:
-        case GL_POST_CONVOLUTION_RED_BIAS:
-        case GL_POST_CONVOLUTION_GREEN_BIAS:
-        case GL_POST_CONVOLUTION_BLUE_BIAS:
-        case GL_POST_CONVOLUTION_ALPHA_BIAS:
-        case GL_HISTOGRAM:
-        case GL_MINMAX:
-        case GL_POLYGON_OFFSET_FILL:
-        case GL_POLYGON_OFFSET_FACTOR:
-        case GL_POLYGON_OFFSET_BIAS_EXT:
-        case GL_RESCALE_NORMAL:
-        case GL_TEXTURE_BINDING_1D:
-        case GL_TEXTURE_BINDING_2D:
-        case GL_TEXTURE_BINDING_3D:
-        case GL_PACK_SKIP_IMAGES:
-        case GL_PACK_IMAGE_HEIGHT:
-        case GL_UNPACK_SKIP_IMAGES:
-        case GL_UNPACK_IMAGE_HEIGHT:
-        case GL_TEXTURE_3D:
-        case GL_MAX_3D_TEXTURE_SIZE:
-        case GL_VERTEX_ARRAY:
-        case GL_NORMAL_ARRAY:
-        case GL_COLOR_ARRAY:
-        case GL_INDEX_ARRAY:
-        case GL_TEXTURE_COORD_ARRAY:
-        case GL_EDGE_FLAG_ARRAY:
-        case GL_VERTEX_ARRAY_SIZE:
-        case GL_VERTEX_ARRAY_TYPE:
-        case GL_VERTEX_ARRAY_STRIDE:
-        case GL_NORMAL_ARRAY_TYPE:
-        case GL_NORMAL_ARRAY_STRIDE:
-        case GL_COLOR_ARRAY_SIZE:
-        case GL_COLOR_ARRAY_TYPE:
-        case GL_COLOR_ARRAY_STRIDE:
-        case GL_INDEX_ARRAY_TYPE:
-        case GL_INDEX_ARRAY_STRIDE:
-        case GL_TEXTURE_COORD_ARRAY_SIZE:
-        case GL_TEXTURE_COORD_ARRAY_TYPE:
-        case GL_TEXTURE_COORD_ARRAY_STRIDE:
-        case GL_EDGE_FLAG_ARRAY_STRIDE:
-        case GL_DETAIL_TEXTURE_2D_BINDING_SGIS:
-        case GL_MULTISAMPLE:
-        case GL_SAMPLE_ALPHA_TO_COVERAGE:
-        case GL_SAMPLE_ALPHA_TO_ONE:
-        case GL_SAMPLE_COVERAGE:
-        case GL_SAMPLE_BUFFERS:
-        case GL_SAMPLES:
-        case GL_SAMPLE_COVERAGE_VALUE:
-        case GL_SAMPLE_COVERAGE_INVERT:
-        case GL_COLOR_MATRIX_STACK_DEPTH:
-        case GL_MAX_COLOR_MATRIX_STACK_DEPTH:
-        case GL_POST_COLOR_MATRIX_RED_SCALE:
-        case GL_POST_COLOR_MATRIX_GREEN_SCALE:
-        case GL_POST_COLOR_MATRIX_BLUE_SCALE:
-        case GL_POST_COLOR_MATRIX_ALPHA_SCALE:
-        case GL_POST_COLOR_MATRIX_RED_BIAS:
-        case GL_POST_COLOR_MATRIX_GREEN_BIAS:
-        case GL_POST_COLOR_MATRIX_BLUE_BIAS:
-        case GL_POST_COLOR_MATRIX_ALPHA_BIAS:
-        case GL_TEXTURE_COLOR_TABLE_SGI:
-        case GL_BLEND_DST_RGB:
-        case GL_BLEND_SRC_RGB:
-        case GL_BLEND_DST_ALPHA:
-        case GL_BLEND_SRC_ALPHA:
-        case GL_COLOR_TABLE:
-        case GL_POST_CONVOLUTION_COLOR_TABLE:
-        case GL_POST_COLOR_MATRIX_COLOR_TABLE:
-        case GL_MAX_ELEMENTS_VERTICES:
-        case GL_MAX_ELEMENTS_INDICES:
-        case GL_POINT_SIZE_MIN:
-        case GL_POINT_SIZE_MAX:
-        case GL_POINT_FADE_THRESHOLD_SIZE:
-        case GL_OCCLUSION_TEST_HP:
-        case GL_OCCLUSION_TEST_RESULT_HP:
-        case GL_GENERATE_MIPMAP_HINT:
-        case GL_ARRAY_ELEMENT_LOCK_FIRST_EXT:
-        case GL_ARRAY_ELEMENT_LOCK_COUNT_EXT:
-        case GL_LIGHT_MODEL_COLOR_CONTROL:
-        case GL_FOG_COORDINATE_SOURCE:
-        case GL_CURRENT_FOG_COORD:
-        case GL_FOG_COORDINATE_ARRAY_TYPE:
-        case GL_FOG_COORDINATE_ARRAY_STRIDE:
-        case GL_FOG_COORDINATE_ARRAY:
-        case GL_COLOR_SUM:
-        case GL_SECONDARY_COLOR_ARRAY_SIZE:
-        case GL_SECONDARY_COLOR_ARRAY_TYPE:
-        case GL_SECONDARY_COLOR_ARRAY_STRIDE:
-        case GL_SECONDARY_COLOR_ARRAY:
-        case GL_ACTIVE_TEXTURE:
-        case GL_CLIENT_ACTIVE_TEXTURE:
-        case GL_MAX_TEXTURE_UNITS:
-        case GL_TEXTURE_COMPRESSION_HINT:
-        case GL_TEXTURE_RECTANGLE_NV:
-        case GL_TEXTURE_BINDING_RECTANGLE_NV:
-        case GL_MAX_RECTANGLE_TEXTURE_SIZE_NV:
-        case GL_MAX_TEXTURE_LOD_BIAS:
-        case GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT:
-        case GL_TEXTURE_CUBE_MAP:
-        case GL_TEXTURE_BINDING_CUBE_MAP:
-        case GL_MAX_CUBE_MAP_TEXTURE_SIZE:
-        case GL_NUM_COMPRESSED_TEXTURE_FORMATS:
-        case GL_ARRAY_BUFFER_BINDING:
-        case GL_ELEMENT_ARRAY_BUFFER_BINDING:
-        case GL_VERTEX_ARRAY_BUFFER_BINDING:
-        case GL_NORMAL_ARRAY_BUFFER_BINDING:
-        case GL_COLOR_ARRAY_BUFFER_BINDING:
-        case GL_INDEX_ARRAY_BUFFER_BINDING:
-        case GL_TEXTURE_COORD_ARRAY_BUFFER_BINDING:
-        case GL_EDGE_FLAG_ARRAY_BUFFER_BINDING:
-        case GL_SECONDARY_COLOR_ARRAY_BUFFER_BINDING:
-        case GL_FOG_COORDINATE_ARRAY_BUFFER_BINDING: return 1;
         case GL_POINT_SIZE_RANGE:
         case GL_LINE_WIDTH_RANGE:
         case GL_POLYGON_MODE:
