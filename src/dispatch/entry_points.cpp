@@ -1,37 +1,16 @@
-// The exported gl functions. Each passes the current handle and its own arguments to one slot of
-// the current table, by a tail call.
+// The exported gl functions but the per-vertex ones. Each passes the current handle and its own
+// arguments to one slot of the current table, by a tail call.
 
 #include <GL/gl.h>
 
-#include "dispatch/dispatch_variables.h"
+#include "dispatch/entry_point.h"
 #include "dispatch/function_vector.h"
 
 // The definitions stand in the global namespace, where they meet their declarations in gl.h.
 using namespace qor;
 
-namespace {
-
-template <typename Table>
-[[gnu::always_inline]] inline const Table& currentTable() {
-    if constexpr (std::is_same_v<Table, ProcTable>) {
-        return *curProcTablePtr.load(std::memory_order_acquire);
-    } else {
-        return *qorOglCurPrimTablePtr.load(std::memory_order_acquire);
-    }
-}
-
-template <typename Table, typename Function, typename... Args>
-[[gnu::always_inline]] inline auto dispatch(Function Table::*slot, Args... args) {
-    const Table& table = currentTable<Table>();
-    return (table.*slot)(qorOglCurrentContext.load(std::memory_order_relaxed), args...);
-}
-
-}  // namespace
-
-#define GL_FUNCTION(function, name, result, parameters, arguments) \
-    result function parameters { return dispatch GL_AFTER(&GL_TABLE::name, arguments); }
-
-#define GL_ENTRY_Exported(name, ...) extern "C" GL_FUNCTION(gl##name, name, __VA_ARGS__)
+#define GL_ENTRY_Exported(name, ...) \
+    GL_IF(GL_NOT(GL_PER_VERTEX(name)), extern "C" GL_FUNCTION(gl##name, name, __VA_ARGS__))
 #define GL_ENTRY_Vectored(name, result, parameters, arguments)            \
     static GL_FUNCTION(__gl##name, name, result, parameters,              \
                        arguments) extern "C" result gl##name parameters { \
@@ -43,16 +22,7 @@ template <typename Table, typename Function, typename... Args>
 #define GL_ENTRY_Reserved(...)
 #define GL_COMMAND(entry, ...) GL_ENTRY_##entry(__VA_ARGS__)
 
-#define GL_TABLE ProcTable
-#include "glcore/proc_commands.def"
-#undef GL_TABLE
-
-#define GL_TABLE PrimTable
-#include "glcore/prim_commands.def"
-#undef GL_TABLE
-
-#define GL_ALIAS(otherName, name) \
-    extern "C" [[gnu::alias("gl" #name)]] decltype(gl##name) gl##otherName;
+#include "dispatch/entry_rows.def"
 
 static void __glFinish() { dispatch(&ProcTable::Finish, 0); }
 
@@ -64,11 +34,6 @@ constinit GlxFunctionVector qor::__glXFuncTable = {
 extern "C" {
 
 void glFinish() { __glXFuncTable.gl.Finish(); }
-
-void glBegin(GLenum mode) {
-    const GLuint index = primitiveIndexOf(mode);
-    dispatch(kBeginSlots[index], index);
-}
 
 void glPolygonOffset(GLfloat factor, GLfloat units) {
     dispatch(&ProcTable::PolygonOffset, factor, units, GLboolean{GL_TRUE});

@@ -91,6 +91,7 @@ std::vector<GlCall> exportedCalls() {
 #define GL_COMMAND(entry, name, ...) ADD_##entry(name)
 #define GL_ALIAS(otherName, name) ADD(otherName, name, Exported)
 #include "dispatch/aliases.def"
+#include "dispatch/vertex_aliases.def"
 #include "glcore/prim_commands.def"
 #include "glcore/proc_commands.def"
     ADD(TexImage3DEXT, TexImage3D, Exported)
