@@ -2,7 +2,7 @@
 //
 // The library looks for "ogl<device identifier>core.so.7", then for "oglQORWcore.so.7". It calls
 // glcInit once per display and the screen initialisation once per screen; everything else goes
-// through the CoreOperations that the latter fills in. A module is never unloaded.
+// through the operations that the latter fills in the GlxScreenRecord. A module is never unloaded.
 //
 // What a module has to reckon with:
 //  - Any of its functions may be called with the application's display locked, so it never uses
@@ -21,6 +21,8 @@ namespace qor {
 
 struct mutex_t;
 
+/// The screen record and the tables as screen_record.h and tables.h pin them. Any other layout is
+/// another version.
 inline constexpr int kCoreInterfaceVersion = 7;
 
 /// A core module derives its own screen from this.

@@ -36,7 +36,7 @@ bool releaseInCore(const GlxClientContext& context) {
 
 bool bindInCore(const GlxClientContext& context, OglContext* previous, GlxDrawable* draw,
                 GlxDrawable* read, unsigned slot) {
-    const CoreOperations& core = *context.screenRecord;
+    const GlxScreenRecord& core = *context.screenRecord;
     if (core.bindDrawables(context.renderContext, previous, draw, read, slot) != 0) {
         releaseDrawablesInCore(context);
         return false;

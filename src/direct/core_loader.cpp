@@ -94,6 +94,7 @@ bool initScreen(GlxScreenRecord& record, const GlxDisplayPrivate& display, Graph
     record.libvisAccepted = displayWideRecordOf(display).libvisAccepted;
     record.libvisHandle = displayWideRecordOf(display).libvisHandle;
     noteScreenSize(record, display);
+    record.reservedWord = 0;
 
     record.coreScreen = display.screenInit(&record, device.identifier.get(), device.path.get(), 0,
                                            threadHashSize, display.coreInitArgument);

@@ -10,8 +10,8 @@ namespace {
 
 /// Screen records are shared with other contexts, so the hooks of a mode never go into them.
 struct DrawableOperations {
-    decltype(CoreOperations::swapBuffers) swapBuffers;
-    decltype(CoreOperations::videoResize) videoResize;
+    decltype(GlxScreenRecord::swapBuffers) swapBuffers;
+    decltype(GlxScreenRecord::videoResize) videoResize;
 };
 
 DrawableOperations operationsOf(const GlxScreenRecord& screen) {

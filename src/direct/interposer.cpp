@@ -17,7 +17,7 @@ namespace {
 constexpr char kDefaultLibrary[] = "/opt/QORWdr3d/lib/sparcv9/libDR3D_interposer.so";
 
 using SwapHook = void (*)(Display*, XID);
-using SetPostHooks = decltype(CoreOperations::setPostHooks);
+using SetPostHooks = decltype(GlxScreenRecord::setPostHooks);
 
 enum class Notified { Never, Enabled, Disabled };
 
@@ -124,7 +124,7 @@ void prepareInterposer(const GlxDisplayPrivate& display) {
                      __glXDR3DDisableNotifyFunc);
 }
 
-void noteCurrentCore(unsigned slot, const CoreOperations* core) {
+void noteCurrentCore(unsigned slot, const GlxScreenRecord* core) {
     currentCores[slot] = core ? core->setPostHooks : nullptr;
 }
 

@@ -21,7 +21,7 @@ void prepareInterposer(const GlxDisplayPrivate& display);
 
 /// Says which core module, if any, renders for the thread in `slot` from now on. Enabling and
 /// disabling need one, and wait for the next catchUpInterposer() while no thread has any.
-void noteCurrentCore(unsigned slot, const CoreOperations* core);
+void noteCurrentCore(unsigned slot, const GlxScreenRecord* core);
 
 /// Carries out an enable or disable that had to wait.
 void catchUpInterposer();

@@ -77,7 +77,7 @@ int bindDrawables(OglContext* gc, OglContext* previous, GlxDrawable* draw, GlxDr
     return bindCanvases(screenContextOf(gc), canvases) ? kDone : kRefused;
 }
 
-void installContextOperations(CoreOperations& core) {
+void installContextOperations(GlxScreenRecord& core) {
     core.createContext = createContext;
     core.bindDrawables = bindDrawables;
     core.bindContext = [](OglContext*, OglContext*) { return kDone; };
@@ -111,7 +111,7 @@ int swapWithoutContext(const CoreDrawable& drawable) {
     return kDone;
 }
 
-void installDrawableOperations(CoreOperations& core) {
+void installDrawableOperations(GlxScreenRecord& core) {
     core.createDrawable = createDrawable;
     core.destroyDrawable = [](CoreDrawable* drawable, CoreScreen*) { delete drawable; };
     core.isDrawableGone = [](CoreDrawable* drawable, unsigned) {
@@ -132,7 +132,7 @@ void installDrawableOperations(CoreOperations& core) {
     core.getVideoResize = [](CoreDrawable* drawable) { return drawable->videoResizeFactor; };
 }
 
-void installChainOperations(CoreOperations& core) {
+void installChainOperations(GlxScreenRecord& core) {
     core.linkScreenContext = [](OglContext* gc, OglContext*, OglContext* previous) {
         gc->chainPosition = static_cast<int16_t>(previous->chainPosition + 1);
         screenContextOf(previous).reach.rightmost = false;

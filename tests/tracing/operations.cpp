@@ -64,7 +64,7 @@ OglContext* createContext(GlxContextHeader* record, GlxFBConfig*, GlxScreenRecor
     return context;
 }
 
-void installContextOperations(CoreOperations& core) {
+void installContextOperations(GlxScreenRecord& core) {
     core.createContext = createContext;
     core.bindDrawables = [](OglContext* gc, OglContext* previous, GlxDrawable* draw,
                             GlxDrawable* read, uint16_t slot) {
@@ -102,7 +102,7 @@ Caller callerOf(const CoreDrawable* drawable, OglContext* gc) {
     return gc ? Caller(gc) : Caller(drawable->screen);
 }
 
-void installDrawableOperations(CoreOperations& core) {
+void installDrawableOperations(GlxScreenRecord& core) {
     core.createDrawable = createDrawable;
     core.destroyDrawable = [](CoreDrawable* drawable, CoreScreen*) {
         trace("destroyDrawable", drawable->screen, {drawable->xid});
@@ -133,7 +133,7 @@ void installDrawableOperations(CoreOperations& core) {
     };
 }
 
-void installChainOperations(CoreOperations& core) {
+void installChainOperations(GlxScreenRecord& core) {
     core.linkScreenContext = [](OglContext* gc, OglContext* head, OglContext* previous) {
         gc->chainPosition = static_cast<int16_t>(previous->chainPosition + 1);
         trace("linkScreenContext", gc, {numberOf(gc), numberOf(head), numberOf(previous)});
@@ -156,7 +156,7 @@ void installChainOperations(CoreOperations& core) {
     };
 }
 
-void installRenderSwitchOperations(CoreOperations& core) {
+void installRenderSwitchOperations(GlxScreenRecord& core) {
     core.renderSwitchBindThread = [](CoreDrawable* drawable, OglContext* gc) {
         trace("renderSwitchBindThread", gc, {drawable->xid, numberOf(gc)});
     };
