@@ -73,6 +73,24 @@ TEST_F(DrawablesTest, AWindowIsSwappedWhileAnotherIsCurrent) {
     EXPECT_EQ(other.present().count(kBlue), kArea);
 }
 
+TEST_F(DrawablesTest, NoContextIsBoundToNoDrawable) {
+    const GlWindow other(display, kPlaceBelow);
+    gl->makeCurrent();
+    for (const GLXContext context : {gl->context, other.context}) {
+        EXPECT_FALSE(glXMakeCurrent(display, None, context));
+        EXPECT_FALSE(glXMakeContextCurrent(display, None, None, context));
+        EXPECT_FALSE(glXMakeContextCurrent(display, None, gl->window, context));
+        EXPECT_FALSE(glXMakeCurrentReadSGI(display, None, gl->window, context));
+    }
+    EXPECT_EQ(glXGetCurrentContext(), gl->context);
+    EXPECT_EQ(glXGetCurrentDrawable(), gl->window);
+    fill(kGreen);
+    EXPECT_EQ(present().count(kGreen), kArea);
+
+    EXPECT_TRUE(glXMakeContextCurrent(display, None, None, nullptr));
+    EXPECT_EQ(glXGetCurrentContext(), nullptr);
+}
+
 TEST_F(DrawablesTest, AGlxWindowShowsInItsXWindow) {
     const Window window = createWindow(display, kPlaceBelow, gl->visual.get());
     const GLXWindow glxWindow = glXCreateWindow(display, config(), window, nullptr);
