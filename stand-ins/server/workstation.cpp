@@ -2,6 +2,8 @@
 
 #include <X11/Xproto.h>
 #include <X11/extensions/panoramiXproto.h>
+#include <sys/uio.h>
+#include <xcb/xcbext.h>
 
 #include <stdexcept>
 #include <utility>
@@ -18,7 +20,12 @@ constexpr uint32_t kGlxVendorName = 1;
 constexpr uint32_t kGlxVersionName = 2;
 constexpr uint32_t kGlxExtensionsName = 3;
 constexpr uint32_t kGlExtensionsName = 0x1F03;
+constexpr uint32_t kGlxVisualIdAttribute = 0x800B;
 constexpr uint32_t kGlxScreenAttribute = 0x800C;
+constexpr uint32_t kGlxFbConfigIdAttribute = 0x8013;
+constexpr size_t kPairSize = 8;
+/// Where the replies about configurations and drawables count what follows.
+constexpr size_t kCountOffset = 8;
 
 /// The offset of a request's n-th word of arguments, and of a vendor-private request's.
 constexpr size_t argument(size_t n) { return 4 + 4 * n; }
@@ -31,6 +38,40 @@ ExtensionCodes queryExtension(xcb_connection_t* server, std::string_view name) {
         throw std::runtime_error("the real server does not offer " + std::string(name));
     }
     return {reply->major_opcode, reply->first_event, reply->first_error};
+}
+
+/// The FBConfig ID of the first of the real server's configurations that has each visual.
+std::map<uint32_t, uint32_t> configsOfVisuals(xcb_connection_t* server) {
+    static xcb_extension_t glxExtension{kGlxName.data(), 0};
+    struct {
+        uint32_t header, screen;
+    } request{};
+    // XCB uses the two entries before the one that it is given.
+    iovec parts[] = {{}, {}, {&request, sizeof request}};
+    const xcb_protocol_request_t kind{1, &glxExtension, glx::kGetFBConfigs, false};
+    const unsigned sequence = xcb_send_request(server, XCB_REQUEST_CHECKED, &parts[2], &kind);
+    xcb_generic_error_t* error = nullptr;
+    const XcbReply<void> reply(xcb_wait_for_reply(server, sequence, &error));
+    const XcbReply<void> refusal(error);
+    if (!reply) throw std::runtime_error("the real server has no configurations");
+
+    const auto* header = static_cast<const xcb_generic_reply_t*>(reply.get());
+    const WireBytes bytes(std::span(reinterpret_cast<const uint8_t*>(header),
+                                    kPacketSize + size_t{4} * header->length));
+    const uint32_t configs = bytes.at(kCountOffset);
+    const uint32_t pairs = bytes.at(kCountOffset + 4);
+    std::map<uint32_t, uint32_t> configOfVisual;
+    for (size_t config = 0; config < configs; ++config) {
+        uint32_t visual = 0;
+        uint32_t id = 0;
+        for (size_t pair = 0; pair < pairs; ++pair) {
+            const size_t offset = kPacketSize + (config * pairs + pair) * kPairSize;
+            if (bytes.at(offset) == kGlxVisualIdAttribute) visual = bytes.at(offset + 4);
+            if (bytes.at(offset) == kGlxFbConfigIdAttribute) id = bytes.at(offset + 4);
+        }
+        if (visual != 0) configOfVisual.emplace(visual, id);
+    }
+    return configOfVisual;
 }
 
 Action substituteWord(const WireRequest& request, size_t offset, uint32_t value) {
@@ -59,7 +100,8 @@ Workstation::Workstation(const std::string& realServerName, StandInOptions optio
       onWindowMoved_(std::move(onWindowMoved)),
       server_(xcb_connect(realServerName.c_str(), nullptr)),
       glx_(queryExtension(server_.get(), kGlxName)),
-      panoramiX_(queryExtension(server_.get(), kPanoramiXName)) {
+      panoramiX_(queryExtension(server_.get(), kPanoramiXName)),
+      configOfVisual_(configsOfVisuals(server_.get())) {
     const xcb_screen_t& root = firstScreen(server_.get());
     layout_.screenCount = options_.screens;
     layout_.rootWidth = root.width_in_pixels;
@@ -227,13 +269,34 @@ Action Workstation::drawableAttributes(const WireRequest& request, size_t drawab
     if (client.glxPixmapOfPixmap.contains(drawable))
         drawable = client.glxPixmapOfPixmap.at(drawable);
 
-    Action action = Action::rewrite([screen](WireBytes& reply) {
-        for (size_t pair = kPacketSize; pair + 8 <= reply.size(); pair += 8) {
+    Action action = Action::rewrite([this, screen, drawable](WireBytes& reply) {
+        bool hasConfig = false;
+        for (size_t pair = kPacketSize; pair + kPairSize <= reply.size(); pair += kPairSize) {
             if (reply.at(pair) == kGlxScreenAttribute) reply.set(pair + 4, screen);
+            hasConfig = hasConfig || reply.at(pair) == kGlxFbConfigIdAttribute;
         }
+        // The real server knows a window's configuration only once one of its own contexts has
+        // drawn to it. A Qor server knows it from the window's visual.
+        const std::optional<uint32_t> config = hasConfig ? std::nullopt : configOfWindow(drawable);
+        if (!config) return;
+        const uint32_t pairs = reply.at(kCountOffset);
+        reply.resize(kPacketSize + pairs * kPairSize).u32(kGlxFbConfigIdAttribute, *config);
+        reply.set(kCountOffset, pairs + 1);
     });
     action.substitute = substituteWord(request, drawableOffset, drawable).substitute;
     return action;
+}
+
+std::optional<uint32_t> Workstation::configOfWindow(XID window) const {
+    xcb_connection_t* server = server_.get();
+    xcb_generic_error_t* error = nullptr;
+    const XcbReply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(server, xcb_get_window_attributes(server, window), &error));
+    const XcbReply<void> refusal(error);  // for what is not a window
+    if (!attributes) return std::nullopt;
+    const auto config = configOfVisual_.find(attributes->visual);
+    if (config == configOfVisual_.end()) return std::nullopt;
+    return config->second;
 }
 
 Action Workstation::onRealScreen(const WireRequest& request, size_t screenOffset) const {

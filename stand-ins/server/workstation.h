@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "pxa/stand_in_display.h"
@@ -39,6 +41,8 @@ private:
     Action screenDrawables(const WireRequest& request) const;
     Action drawableAttributes(const WireRequest& request, size_t drawableOffset,
                               const ClientMemory& client) const;
+    /// The FBConfig ID of the window's visual, if it is a window and its visual has one.
+    std::optional<uint32_t> configOfWindow(XID window) const;
     /// Sends a request for any of our screens to the real server's only one.
     Action onRealScreen(const WireRequest& request, size_t screenOffset) const;
     Action createPixmap(const WireRequest& request, size_t screenOffset,
@@ -50,6 +54,8 @@ private:
     XcbConnection server_;
     ExtensionCodes glx_;
     ExtensionCodes panoramiX_;
+    /// The FBConfig ID of each visual that has one.
+    std::map<uint32_t, uint32_t> configOfVisual_;
     StandInDisplay layout_{};
 };
 

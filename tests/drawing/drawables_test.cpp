@@ -73,6 +73,40 @@ TEST_F(DrawablesTest, AWindowIsSwappedWhileAnotherIsCurrent) {
     EXPECT_EQ(other.present().count(kBlue), kArea);
 }
 
+TEST_F(DrawablesTest, NoContextIsBoundToNoDrawable) {
+    const GlWindow other(display, kPlaceBelow);
+    gl->makeCurrent();
+    for (const GLXContext context : {gl->context, other.context}) {
+        EXPECT_FALSE(glXMakeCurrent(display, None, context));
+        EXPECT_FALSE(glXMakeContextCurrent(display, None, None, context));
+        EXPECT_FALSE(glXMakeContextCurrent(display, None, gl->window, context));
+        EXPECT_FALSE(glXMakeCurrentReadSGI(display, None, gl->window, context));
+    }
+    EXPECT_EQ(glXGetCurrentContext(), gl->context);
+    EXPECT_EQ(glXGetCurrentDrawable(), gl->window);
+    fill(kGreen);
+    EXPECT_EQ(present().count(kGreen), kArea);
+
+    EXPECT_TRUE(glXMakeContextCurrent(display, None, None, nullptr));
+    EXPECT_EQ(glXGetCurrentContext(), nullptr);
+}
+
+TEST_F(DrawablesTest, AWindowHasTheConfigurationOfItsVisual) {
+    for (const VisualAttributes& attributes : {usualVisual(), VisualAttributes{GLX_RGBA}}) {
+        useVisual(attributes);
+        unsigned id = 0;
+        glXQueryDrawable(display, gl->window, GLX_FBCONFIG_ID, &id);
+        ASSERT_NE(id, 0U);
+        const int wanted[] = {GLX_FBCONFIG_ID, static_cast<int>(id), None};
+        int count = 0;
+        const XOwned<GLXFBConfig> configs(glXChooseFBConfig(display, 0, wanted, &count));
+        ASSERT_EQ(count, 1);
+        const XOwned<XVisualInfo> visual(glXGetVisualFromFBConfig(display, *configs));
+        ASSERT_TRUE(visual);
+        EXPECT_EQ(visual->visualid, gl->visual->visualid);
+    }
+}
+
 TEST_F(DrawablesTest, AGlxWindowShowsInItsXWindow) {
     const Window window = createWindow(display, kPlaceBelow, gl->visual.get());
     const GLXWindow glxWindow = glXCreateWindow(display, config(), window, nullptr);

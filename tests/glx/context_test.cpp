@@ -128,21 +128,25 @@ TEST_F(Contexts, OneThatIsDestroyedWhileCurrentDrawsUntilItIsReleased) {
 
 TEST_F(Contexts, TheCurrentOneKeepsDrawingWhenItsSuccessorIsRefused) {
     constexpr XID kNoWindow = 0x1234;
-    // The headless server releases the current context before it refuses; the script does not.
-    for (const bool scripted : {false, true}) {
-        connect({.vendor = kOtherVendor});
-        const GlWindow gl(display, kSmallWindow);
-        if (scripted) {
-            server().onGlx(glx::kMakeCurrent, [](const WireRequest& request) {
-                return request.at(4) == kNoWindow ? refusal()(request) : Action::forward();
-            });
-        }
-        EXPECT_FALSE(glXMakeCurrent(display, kNoWindow, gl.context));
-        EXPECT_THAT(errors.take(display), testing::SizeIs(1));
+    // The headless server releases the current context before it refuses, and so does a Qor server
+    // in front of it; the script does not.
+    for (const char* vendor : {kQorVendor, kOtherVendor}) {
+        for (const bool scripted : {false, true}) {
+            SCOPED_TRACE(testing::Message() << vendor << (scripted ? ", scripted" : ""));
+            connectIndirect({.vendor = vendor});
+            const GlWindow gl(display, kSmallWindow);
+            if (scripted) {
+                server().onGlx(glx::kMakeCurrent, [](const WireRequest& request) {
+                    return request.at(4) == kNoWindow ? refusal()(request) : Action::forward();
+                });
+            }
+            EXPECT_FALSE(glXMakeCurrent(display, kNoWindow, gl.context));
+            EXPECT_THAT(errors.take(display), testing::SizeIs(1));
 
-        EXPECT_EQ(glXGetCurrentDrawable(), gl.window);
-        clearTo(kGreen);
-        EXPECT_EQ(gl.present().at(0, 0), kGreen);
+            EXPECT_EQ(glXGetCurrentDrawable(), gl.window);
+            clearTo(kGreen);
+            EXPECT_EQ(gl.present().at(0, 0), kGreen);
+        }
     }
 }
 

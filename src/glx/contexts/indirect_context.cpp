@@ -40,9 +40,11 @@ std::optional<uint32_t> bindOnServer(const GlxDisplayPrivate& display, XID draw,
 
 /// Some servers release the current context before they find fault with its successor, and would
 /// reject its tag from then on, even in a release. Binding it afresh gets a new tag from those; the
-/// others refuse, because it is still current.
+/// others refuse, because it is still current. Which kind a server is cannot be told beforehand,
+/// a Qor server that hands indirect contexts on to another server included, so every refusal is
+/// followed by the attempt.
 void recoverFromRefusal(const GlxDisplayPrivate& display, GlxClientContext& current) {
-    if (display.isQorServer || !isUsable(current)) return;
+    if (!isUsable(current)) return;
     const XErrorTrap trap(display);
     current.contextTag =
         bindOnServer(display, current.drawXid, current.readXid, current.contextXid, kNoContextTag)

@@ -127,6 +127,11 @@ Bool __glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, G
         const SourcePlace place = placesFor(__glXGetCurrentMasterContext()).slotConflict;
         return draw == None && checkOwnHashSlot(place) && releaseCurrentContext();
     }
+    // A context needs something to draw to. Some servers end when asked to bind one to no
+    // drawable, so the request is not sent, and the current context stays as it is. As with the
+    // other refusals of make-current, no X error is raised. A read drawable of None stands for the
+    // draw drawable.
+    if (draw == None) return False;
 
     // A change of displays takes two steps, so that no thread locks two displays at once. A direct
     // context replaces another in the second step alone: a core module uses no connection, so the
