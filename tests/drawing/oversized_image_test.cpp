@@ -160,7 +160,8 @@ TEST_F(OversizedImageTest, AnImageBeyondTheAddressSpaceIsOutOfMemory) {
     constexpr GLubyte kFiller = 0xEE;
     for (const GLenum type : {GL_FLOAT, GL_UNSIGNED_BYTE}) {
         for (const auto& [what, call] : calls) {
-            SCOPED_TRACE(testing::Message() << what << " of type " << type);
+            SCOPED_TRACE(testing::Message()
+                         << what << (type == GL_FLOAT ? " of floats" : " of bytes"));
             std::vector<GLubyte> memory(3 * kRoom, kFiller);
             call(type, memory.data() + kRoom);
             EXPECT_EQ(glGetError(), GLenum{GL_OUT_OF_MEMORY});
