@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/screen_context.h"
+#include "indirect/pixels/image_layout.h"
 
 namespace qor::core {
 namespace {
@@ -59,8 +60,11 @@ void readScreenPixels(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei h
     if (forCopy) unchanged.emplace(screen);
 
     // The primary reads it all when the others are suspended, when their shares of a bitmap would
-    // meet inside a byte, and when there is only an error to report.
-    if (screen.listMode == GL_COMPILE || type == GL_BITMAP || width <= 0) {
+    // meet inside a byte, and when there is only an error to report: a share may lie within the
+    // address space where the whole image does not.
+    PixelStoreMode& modes = gc->clientState->packStore;
+    const bool fits = ImageLayout({width, height, format, type}, modes).fitsAt(pixels);
+    if (screen.listMode == GL_COMPILE || type == GL_BITMAP || width <= 0 || !fits) {
         if (!isPrimary(screen)) return;
         return relay<&ProcTable::ReadPixels, Audience::Self>(gc, x, y, width, height, format, type,
                                                              pixels);
@@ -70,7 +74,6 @@ void readScreenPixels(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei h
     const long left = std::clamp<long>(share.left, x, long{x} + width);
     const long right = std::clamp<long>(share.right, x, long{x} + width);
 
-    PixelStoreMode& modes = gc->clientState->packStore;
     const PixelStoreMode applicationModes = modes;
     if (modes.rowLength == 0) modes.rowLength = width;
     modes.skipPixels = static_cast<GLint>(std::min<long>(modes.skipPixels + left - x, INT_MAX));

@@ -2,8 +2,10 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
+#include <vector>
 
 namespace qor::test {
 namespace {
@@ -59,6 +61,136 @@ TEST_F(OversizedImageTest, AnImageTheServerCannotSizeIsOutOfMemory) {
         EXPECT_EQ(glGetError(), GLenum{GL_OUT_OF_MEMORY});
         EXPECT_THAT(errors.takeCodes(display), testing::IsEmpty());
     }
+}
+
+/// Modes under which an image of a few pixels lies beyond the end of the address space. With
+/// GL_FLOAT its offset overflows; with GL_UNSIGNED_BYTE the pointer would wrap round to 16 GiB
+/// before the image. A bitmap is not among the images below: without skipped images, none can
+/// start more than 2^60 bytes on.
+void storeBeyondMemory() {
+    for (const GLenum name : {GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_IMAGE_HEIGHT,
+                              GL_PACK_SKIP_IMAGES, GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS,
+                              GL_UNPACK_IMAGE_HEIGHT, GL_UNPACK_SKIP_IMAGES}) {
+        glPixelStorei(name, INT_MAX);
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+TEST_F(OversizedImageTest, AnImageBeyondTheAddressSpaceIsOutOfMemory) {
+    constexpr GLsizei kWidth = 3;
+    constexpr GLsizei kHeight = 2;
+    constexpr GLsizei kDepth = 2;
+    constexpr GLenum kRgba = GL_RGBA;
+    const std::vector<GLubyte> texels(size_t{4} * kWidth * kHeight * kDepth);
+    glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA8, kWidth, 0, kRgba, GL_UNSIGNED_BYTE, texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, kRgba, GL_UNSIGNED_BYTE,
+                 texels.data());
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, kWidth, kHeight, kDepth, 0, kRgba, GL_UNSIGNED_BYTE,
+                 texels.data());
+    ASSERT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    storeBeyondMemory();
+
+    using Call = std::function<void(GLenum type, GLubyte * pixels)>;
+    const struct {
+        const char* what;
+        Call call;
+    } calls[] = {
+        {"glReadPixels",
+         [](GLenum type, GLubyte* to) { glReadPixels(0, 0, kWidth, kHeight, kRgba, type, to); }},
+        {"glGetTexImage 1D",
+         [](GLenum type, GLubyte* to) { glGetTexImage(GL_TEXTURE_1D, 0, kRgba, type, to); }},
+        {"glGetTexImage 2D",
+         [](GLenum type, GLubyte* to) { glGetTexImage(GL_TEXTURE_2D, 0, kRgba, type, to); }},
+        {"glGetTexImage 3D",
+         [](GLenum type, GLubyte* to) { glGetTexImage(GL_TEXTURE_3D, 0, kRgba, type, to); }},
+        {"glDrawPixels",
+         [](GLenum type, GLubyte* from) { glDrawPixels(kWidth, kHeight, kRgba, type, from); }},
+        {"glTexImage1D",
+         [](GLenum type, GLubyte* from) {
+             glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA8, kWidth, 0, kRgba, type, from);
+         }},
+        {"glTexImage2D",
+         [](GLenum type, GLubyte* from) {
+             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, kRgba, type, from);
+         }},
+        {"glTexImage3D",
+         [](GLenum type, GLubyte* from) {
+             glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA8, kWidth, kHeight, kDepth, 0, kRgba, type,
+                          from);
+         }},
+        {"glTexSubImage1D",
+         [](GLenum type, GLubyte* from) {
+             glTexSubImage1D(GL_TEXTURE_1D, 0, 0, kWidth, kRgba, type, from);
+         }},
+        {"glTexSubImage2D",
+         [](GLenum type, GLubyte* from) {
+             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWidth, kHeight, kRgba, type, from);
+         }},
+        {"glTexSubImage3D",
+         [](GLenum type, GLubyte* from) {
+             glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, 0, kWidth, kHeight, kDepth, kRgba, type, from);
+         }},
+        {"glColorTable",
+         [](GLenum type, GLubyte* from) {
+             glColorTable(GL_COLOR_TABLE, GL_RGBA8, kWidth, kRgba, type, from);
+         }},
+        {"glColorSubTable",
+         [](GLenum type, GLubyte* from) {
+             glColorSubTable(GL_COLOR_TABLE, 0, kWidth, kRgba, type, from);
+         }},
+        {"glConvolutionFilter1D",
+         [](GLenum type, GLubyte* from) {
+             glConvolutionFilter1D(GL_CONVOLUTION_1D, GL_RGBA8, kWidth, kRgba, type, from);
+         }},
+        {"glConvolutionFilter2D",
+         [](GLenum type, GLubyte* from) {
+             glConvolutionFilter2D(GL_CONVOLUTION_2D, GL_RGBA8, kWidth, kHeight, kRgba, type, from);
+         }},
+        {"glSeparableFilter2D",
+         [](GLenum type, GLubyte* from) {
+             glSeparableFilter2D(GL_SEPARABLE_2D, GL_RGBA8, kWidth, kHeight, kRgba, type, from,
+                                 from);
+         }},
+        {"glWriteSamplesQOR",
+         [](GLenum type, GLubyte* from) { glWriteSamplesQOR(kWidth, kHeight, kRgba, type, from); }},
+    };
+    // Room for the whole image, with as much again on either side.
+    constexpr size_t kRoom = sizeof(GLfloat) * 4 * kWidth * kHeight * kDepth;
+    constexpr GLubyte kFiller = 0xEE;
+    for (const GLenum type : {GL_FLOAT, GL_UNSIGNED_BYTE}) {
+        for (const auto& [what, call] : calls) {
+            SCOPED_TRACE(testing::Message()
+                         << what << (type == GL_FLOAT ? " of floats" : " of bytes"));
+            std::vector<GLubyte> memory(3 * kRoom, kFiller);
+            call(type, memory.data() + kRoom);
+            EXPECT_EQ(glGetError(), GLenum{GL_OUT_OF_MEMORY});
+            EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+            EXPECT_EQ(std::ranges::count(memory, kFiller), std::ssize(memory));
+            EXPECT_THAT(errors.takeCodes(display), testing::IsEmpty());
+        }
+    }
+
+    // The copies use no memory of the application's, whatever the modes.
+    glCopyPixels(0, 0, kWidth, kHeight, GL_COLOR);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kWidth, kHeight);
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    EXPECT_TRUE(drawsEverywhere());
+}
+
+/// The image ends 224 bytes past the largest offset that a pointer can take, and a row of its first
+/// 60 pixels would end before it. Where each screen reads its own columns, none may read them.
+TEST_F(OversizedImageTest, AnImageJustBeyondTheAddressSpaceIsRefusedWhole) {
+    constexpr GLint kSkipRows = 1 << 30;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, INT_MAX);
+    glPixelStorei(GL_PACK_SKIP_ROWS, kSkipRows);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, kSkipRows - 200);
+    constexpr GLubyte kFiller = 0xEE;
+    std::vector<GLubyte> memory(size_t{4} * kSize, kFiller);
+    glReadPixels(0, 0, kSize, 1, GL_RGBA, GL_UNSIGNED_BYTE, memory.data());
+    EXPECT_EQ(glGetError(), GLenum{GL_OUT_OF_MEMORY});
+    EXPECT_EQ(std::ranges::count(memory, kFiller), std::ssize(memory));
 }
 
 /// A proxy and a missing 3D image send no pixels, and so the server sizes them as none at all.

@@ -21,14 +21,6 @@ protected:
             EXPECT_EQ(glGetError(), mistake.error);
         }
     }
-
-    /// Whether a rectangle over the whole window still shows on every screen.
-    bool drawsEverywhere() {
-        usePixelCoordinates();
-        glClear(GL_COLOR_BUFFER_BIT);
-        glRecti(0, 0, kSize, kSize);
-        return present().count(kWhite) == kSize * kSize;
-    }
 };
 
 TEST_F(RefusedCallsTest, NullIsNotRead) {

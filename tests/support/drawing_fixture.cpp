@@ -66,4 +66,11 @@ void DrawingTest::usePixelCoordinates() {
     glLoadIdentity();
 }
 
+bool DrawingTest::drawsEverywhere() {
+    usePixelCoordinates();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glRecti(0, 0, kSize, kSize);
+    return present().count(kWhite) == kSize * kSize;
+}
+
 }  // namespace qor::test

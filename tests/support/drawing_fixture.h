@@ -51,6 +51,9 @@ protected:
     /// GL_MODELVIEW selected.
     static void usePixelCoordinates();
 
+    /// Whether a white rectangle over the whole window still shows on every screen.
+    bool drawsEverywhere();
+
     /// Swaps buffers and returns what the window shows.
     Image present() const { return gl->present(); }
 

@@ -46,4 +46,13 @@ bool serverAccepts(OglContext* gc, const ImageShape& shape, Pixels pixels) {
     return error == GL_NO_ERROR || !refuseUnsizedCall(gc, error);
 }
 
+bool clientMemoryHolds(OglContext* gc, const ImageShape& shape, const PixelStoreMode& modes,
+                       const void* pixels) {
+    if (ImageLayout(shape, modes).fitsAt(pixels)) return true;
+    // OpenGL calls neither these modes nor these dimensions invalid. The image merely lies where
+    // no memory can be, which is GL_OUT_OF_MEMORY as for an image too large to send.
+    recordError(gc, GL_OUT_OF_MEMORY);
+    return false;
+}
+
 }  // namespace qor

@@ -21,4 +21,11 @@ enum class Pixels { Travel, StayHere };
     return serverAccepts(gc, {0, 0, format, type});
 }
 
+/// Whether the image at `pixels`, laid out under `modes`, lies within the address space, as
+/// ImageLayout::fitsAt() says. Every server is the same here: the client would read or write the
+/// memory itself. False when the call must neither touch the image nor send it, and
+/// GL_OUT_OF_MEMORY has been recorded then.
+[[nodiscard]] bool clientMemoryHolds(OglContext* gc, const ImageShape& shape,
+                                     const PixelStoreMode& modes, const void* pixels);
+
 }  // namespace qor

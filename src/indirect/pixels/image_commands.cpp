@@ -93,12 +93,17 @@ void cglxiSeparableFilter2D(OglContext* gc, GLenum target, GLenum internalformat
                             GLsizei height, GLenum format, GLenum type, const void* row,
                             const void* column) {
     if (!serverAccepts(gc, {width, height, format, type})) return;
+    const ImageShape rowShape{width, kOneRow, format, type};
+    const ImageShape columnShape{height, kOneRow, format, type};
+    const PixelStoreMode& modes = gc->clientState->unpackStore;
+    if (!clientMemoryHolds(gc, rowShape, modes, row) ||
+        !clientMemoryHolds(gc, columnShape, modes, column)) {
+        return;
+    }
     if (!takesSeparableFilters(gc)) {
         recordError(gc, GL_INVALID_OPERATION);
         return;
     }
-    const ImageShape rowShape{width, kOneRow, format, type};
-    const ImageShape columnShape{height, kOneRow, format, type};
     const std::size_t rowSize = padded(pvglImageSize(rowShape).value());
     const std::size_t columnSize = padded(pvglImageSize(columnShape).value());
     if ((rowSize > 0 && !row) || (columnSize > 0 && !column)) {
@@ -121,6 +126,7 @@ void cglxiWriteSamplesQOR(OglContext* gc, GLsizei width, GLsizei height, GLenum 
                           const void* pixels) {
     const ImageShape shape{width, height, format, type};
     if (!serverAccepts(gc, shape)) return;
+    if (!clientMemoryHolds(gc, shape, gc->clientState->unpackStore, pixels)) return;
     const GLint samples = askSampleCount(gc);
     const CheckedSize size = pvglWriteSamplesQOR_size(width, height, format, type, samples);
     const auto pack = [&](std::byte* to) { fillArea(gc, shape, pixels, {to, size.value()}); };

@@ -1,6 +1,7 @@
 #include "indirect/pixels/image_layout.h"
 
 #include <climits>
+#include <cstdint>
 
 #include "base/bytes.h"
 #include "indirect/pixels/pixel_format.h"
@@ -44,6 +45,12 @@ ImageLayout::ImageLayout(const ImageShape& shape, const PixelStoreMode& modes) {
 CheckedSize ImageLayout::extent() const {
     if (slices == 0) return 0;
     return CheckedSize(offsetOf(slices - 1, rows - 1)) + bytesForBits(firstBit + rowBits);
+}
+
+bool ImageLayout::fitsAt(const void* address) const {
+    const CheckedSize size = extent();
+    return size.atMost(PTRDIFF_MAX) &&
+           size.value() <= UINTPTR_MAX - reinterpret_cast<std::uintptr_t>(address);
 }
 
 bool ImageLayout::hasContiguousSlices() const { return rows <= 1 || rowStride.value() == rowSize; }

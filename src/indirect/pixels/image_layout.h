@@ -46,6 +46,11 @@ struct ImageLayout {
     /// The distance from the image's address to the end of its last pixel.
     CheckedSize extent() const;
 
+    /// Whether an image at `address` lies within the address space, from its first byte to its
+    /// last: its extent neither overflows nor is too far for a pointer to reach, and `address` plus
+    /// the extent does not wrap round. An empty image fits anywhere.
+    bool fitsAt(const void* address) const;
+
     /// Whether the pixels of a slice, or of the whole image, follow each other without a gap.
     bool hasContiguousSlices() const;
     bool isContiguous() const;

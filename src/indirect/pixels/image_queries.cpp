@@ -33,6 +33,7 @@ void readRectangle(OglContext* gc, SingleOpcode opcode, GLint x, GLint y, const 
         recordError(gc, GL_OUT_OF_MEMORY);
         return;
     }
+    if (!clientMemoryHolds(gc, values, modes, pixels)) return;
     SingleRequest request(gc, opcode,
                           {x, y, area.width, area.height, area.format, area.type,
                            Word::packing(packModes(gc).swapBytes, kLsbFirst)});
@@ -176,6 +177,11 @@ void cglxiGetSeparableFilter(OglContext* gc, GLenum target, GLenum format, GLenu
         const std::size_t rowSize = pvglImageSize(rowShape).value();
         const std::size_t columnStart = recordOf(gc).server.isQor ? rowSize : padded(rowSize);
         if (!(pvglImageSize(columnShape) + columnStart).atMost(reply.remaining())) return;
+        // Neither image is stored unless both can be.
+        if (!clientMemoryHolds(gc, rowShape, packModes(gc), row) ||
+            !clientMemoryHolds(gc, columnShape, packModes(gc), column)) {
+            return;
+        }
 
         const std::size_t behindRow = reply.remaining() - columnStart;
         receiveImage(gc, reply, rowShape, packModes(gc), row);

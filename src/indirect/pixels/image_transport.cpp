@@ -31,6 +31,8 @@ void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, 
                               (!recordOf(gc).server.isQor && isProxyTarget(image.target));
     if (!serverAccepts(gc, image.shape, sendsNothing ? Pixels::StayHere : Pixels::Travel)) return;
     const PixelStoreMode& modes = gc->clientState->unpackStore;
+    const bool readsPixels = !sendsNothing && image.payload == Payload::Pixels;
+    if (readsPixels && !clientMemoryHolds(gc, image.shape, modes, image.pixels)) return;
     const CheckedSize size = pvglImageSize(image.shape);
     const auto pack = [&](std::byte* to) { pvglFillImage(modes, image.shape, image.pixels, to); };
     const auto packRows = [&](std::byte* to, std::size_t first, std::size_t count) {
@@ -55,6 +57,7 @@ void receiveImage(OglContext* gc, Reply& reply, const ImageShape& shape,
     const ImageLayout inReply(shape, kReplyModes);
     const std::size_t size = inReply.extent().value();
     if (size == 0 || size > reply.remaining()) return;
+    if (!clientMemoryHolds(gc, shape, modes, pixels)) return;
 
     const ImageLayout inClient(shape, modes);
     if (shape.type != GL_BITMAP && inReply.isContiguous() && inClient.isContiguous()) {

@@ -1,5 +1,7 @@
 #include "support/wire_fixture.h"
 
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -136,6 +138,41 @@ TEST_F(ImageQueriesTest, RepliesOfTheWrongLengthNeverOverrunTheImage) {
         EXPECT_EQ(storedBy(each.query), each.stored) << "case " << &each - cases;
         EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
     }
+}
+
+/// Only the reply gives these images their size, and none of one that lies beyond the end of the
+/// address space is stored.
+TEST_F(ImageQueriesTest, NoImageBeyondTheAddressSpaceIsStored) {
+    constexpr GLenum kFloat = GL_FLOAT;
+    const Action reply = Action::reply(WireBytes().u32(0, 0, 3, 2, 1), WireBytes().zeros(32));
+    const struct {
+        Query query;
+        int opcode;
+    } cases[] = {
+        {[](void* to) { glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, kFloat, to); }, 135},
+        {[](void* to) { glGetColorTable(1, GL_RED, kFloat, to); }, 147},
+        {[](void* to) { glGetConvolutionFilter(1, GL_RED, kFloat, to); }, 150},
+        {[](void* to) { glGetHistogram(1, GL_FALSE, GL_RED, kFloat, to); }, 154},
+        {[](void* to) { glGetSeparableFilter(1, GL_RED, kFloat, to, to, nullptr); }, 153},
+    };
+    // Under these modes each image begins past the end.
+    glPixelStorei(GL_PACK_ROW_LENGTH, INT_MAX);
+    glPixelStorei(GL_PACK_SKIP_ROWS, INT_MAX);
+    for (const auto& [query, opcode] : cases) {
+        SCOPED_TRACE(opcode);
+        server().onGlx(opcode, reply);
+        EXPECT_EQ(storedBy(query), "");
+        EXPECT_EQ(glGetError(), GLenum{GL_OUT_OF_MEMORY});
+    }
+
+    // The row of this filter would fit, but its column would wrap round the top.
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    void* const top = reinterpret_cast<void*>(UINTPTR_MAX - sizeof(GLfloat));
+    server().onGlx(153, reply);
+    EXPECT_EQ(
+        storedBy([&](void* to) { glGetSeparableFilter(1, GL_RED, kFloat, to, top, nullptr); }), "");
+    EXPECT_EQ(glGetError(), GLenum{GL_OUT_OF_MEMORY});
 }
 
 }  // namespace

@@ -76,6 +76,29 @@ TEST_F(RefusedCallsTest, SizesThatWouldWrapRunOutOfMemory) {
     });
 }
 
+/// A Qor server would take these, but the client cannot reach their pixels: with these modes, each
+/// image begins past the end of the address space.
+TEST_F(RefusedCallsTest, ImagesBeyondTheAddressSpaceReachNoServer) {
+    for (const GLenum mode : {GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_IMAGE_HEIGHT,
+                              GL_UNPACK_SKIP_IMAGES, GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS}) {
+        glPixelStorei(mode, INT_MAX);
+    }
+    expectRefusedByTheClient({
+        {GL_OUT_OF_MEMORY, [] { glDrawPixels(3, 2, GL_RGB, GL_FLOAT, bytes); }},
+        {GL_OUT_OF_MEMORY,
+         [] { glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, 0, 2, 2, 2, GL_RGB, GL_BYTE, bytes); }},
+        {GL_OUT_OF_MEMORY,
+         [] { glSeparableFilter2D(1, 1, 1, 1, GL_RED, GL_FLOAT, bytes, bytes + 128); }},
+        {GL_OUT_OF_MEMORY, [] { glWriteSamplesQOR(3, 2, GL_RGB, GL_FLOAT, bytes); }},
+        {GL_OUT_OF_MEMORY, [] { glReadPixels(0, 0, 3, 2, GL_RGB, GL_FLOAT, bytes); }},
+    });
+    // An image without pixels is nowhere, and a proxy reads none.
+    glDrawPixels(0, 2, GL_RGB, GL_FLOAT, bytes);
+    glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_FLOAT, bytes);
+    EXPECT_EQ(takeCommands().size(), 2U);
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
 TEST_F(RefusedCallsTest, OtherServersGetNothingThatCannotBeSized) {
     constexpr GLenum kQorFormat = 0x81DB;
     restart({.vendor = kOtherVendor});
