@@ -82,9 +82,20 @@ struct Source {
     GLsizei height = 1;
 };
 
+/// How a copy reads the screens. Colours come as bytes, since the read-back format has no more to
+/// a component; indices and depths come whole, since bytes would cut them short.
+struct Pixels {
+    GLenum format;
+    GLenum type;
+};
+
+constexpr Pixels kDepths{GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
+
+Pixels colorsOf(const GlxClientContext& head) { return {head.readBackFormat, GL_UNSIGNED_BYTE}; }
+
 /// Every upload command ends in a format, a type and the pixels; `leading` is what comes before.
 template <auto Upload, typename... Leading>
-bool copyAs(GLenum format, GlxClientContext& head, Source source, Leading... leading) {
+bool copyAs(Pixels read, GlxClientContext& head, Source source, Leading... leading) {
     if (source.width < 0 || source.height < 0) return false;
     const CheckedSize size = CheckedSize(source.width) * source.height * kMaxBytesPerPixel;
     if (!size.atMost(kMaxBufferSize)) return false;
@@ -101,15 +112,45 @@ bool copyAs(GLenum format, GlxClientContext& head, Source source, Leading... lea
     const DefaultPixelStore defaults(screens, primaryState);
     head.xineramaGlobal->copyInProgress = true;
     callSlot<&ProcTable::ReadPixels>(screens, source.x, source.y, source.width, source.height,
-                                     format, GL_UNSIGNED_BYTE, pixels.get());
+                                     read.format, read.type, pixels.get());
     head.xineramaGlobal->copyInProgress = false;
-    callSlot<Upload>(screens, leading..., format, GL_UNSIGNED_BYTE, pixels.get());
+    callSlot<Upload>(screens, leading..., read.format, read.type, pixels.get());
     return true;
 }
 
 template <auto Upload, typename... Leading>
 bool copyColors(GlxClientContext& head, Source source, Leading... leading) {
-    return copyAs<Upload>(head.readBackFormat, head, source, leading...);
+    return copyAs<Upload>(colorsOf(head), head, source, leading...);
+}
+
+/// A texture of a depth format is made from the depth buffer, and its uploads refuse colours.
+/// Every other internal format is made from colours, as an upload of them makes it: luminance and
+/// intensity take the red component, where reading the pixels as luminance would add up all three.
+Pixels pixelsFor(const GlxClientContext& head, GLint internalformat) {
+    switch (internalformat) {
+        case GL_DEPTH_COMPONENT:
+        case GL_DEPTH_COMPONENT16:
+        case GL_DEPTH_COMPONENT24:
+        case GL_DEPTH_COMPONENT32: return kDepths;
+        default: return colorsOf(head);
+    }
+}
+
+/// A copy into part of a texture image reads what that image holds, which only the primary knows.
+/// Where there is no such image the query leaves colours, and the upload raises the copy's error;
+/// it raises the query's too, for the same target or level.
+Pixels pixelsOfImage(const GlxClientContext& head, GLenum target, GLint level) {
+    GLint internalformat = GL_NONE;
+    callSlot<&ProcTable::GetTexLevelParameteriv>(*head.route, target, level,
+                                                 GL_TEXTURE_INTERNAL_FORMAT, &internalformat);
+    return pixelsFor(head, internalformat);
+}
+
+template <auto Upload, typename... Leading>
+bool copyIntoImage(GlxClientContext& head, Source source, GLenum target, GLint level,
+                   Leading... leading) {
+    return copyAs<Upload>(pixelsOfImage(head, target, level), head, source, target, level,
+                          leading...);
 }
 
 /// Whether a copy that defines an image or table may become its upload. The copy refuses two things
@@ -122,14 +163,15 @@ constexpr bool uploadStandsFor(GLenum target, GLenum internalformat) {
     return !isProxyTarget<Upload>(target) && !countOfComponents;
 }
 
-/// GL_NONE for a type that glCopyPixels doesn't know.
-GLenum formatOf(const GlxClientContext& head, GLenum type) {
+/// A format of GL_NONE for a type that glCopyPixels doesn't know.
+Pixels pixelsOf(const GlxClientContext& head, GLenum type) {
     switch (type) {
-        case GL_STENCIL: return GL_STENCIL_INDEX;
-        case GL_DEPTH: return GL_DEPTH_COMPONENT;
+        case GL_STENCIL: return {GL_STENCIL_INDEX, GL_UNSIGNED_INT};
+        case GL_DEPTH: return kDepths;
         case GL_COLOR:
-            return head.renderType == GLX_COLOR_INDEX_TYPE ? GL_COLOR_INDEX : head.readBackFormat;
-        default: return GL_NONE;
+            if (head.renderType == GLX_COLOR_INDEX_TYPE) return {GL_COLOR_INDEX, GL_UNSIGNED_INT};
+            return colorsOf(head);
+        default: return {GL_NONE, GL_NONE};
     }
 }
 
@@ -137,44 +179,46 @@ GLenum formatOf(const GlxClientContext& head, GLenum type) {
 
 bool CopyPixels(GlxClientContext& head, GLint x, GLint y, GLsizei width, GLsizei height,
                 GLenum type) {
-    const GLenum format = formatOf(head, type);
-    if (format == GL_NONE) return false;
-    return copyAs<&ProcTable::DrawPixels>(format, head, {x, y, width, height}, width, height);
+    const Pixels read = pixelsOf(head, type);
+    if (read.format == GL_NONE) return false;
+    return copyAs<&ProcTable::DrawPixels>(read, head, {x, y, width, height}, width, height);
 }
 
 bool CopyTexImage1D(GlxClientContext& head, GLenum target, GLint level, GLenum internalformat,
                     GLint x, GLint y, GLsizei width, GLint border) {
     if (!uploadStandsFor<&ProcTable::TexImage1D>(target, internalformat)) return false;
-    return copyColors<&ProcTable::TexImage1D>(head, {x, y, width}, target, level,
-                                              static_cast<GLint>(internalformat), width, border);
+    const auto format = static_cast<GLint>(internalformat);
+    return copyAs<&ProcTable::TexImage1D>(pixelsFor(head, format), head, {x, y, width}, target,
+                                          level, format, width, border);
 }
 
 bool CopyTexImage2D(GlxClientContext& head, GLenum target, GLint level, GLenum internalformat,
                     GLint x, GLint y, GLsizei width, GLsizei height, GLint border) {
     if (!uploadStandsFor<&ProcTable::TexImage2D>(target, internalformat)) return false;
-    return copyColors<&ProcTable::TexImage2D>(head, {x, y, width, height}, target, level,
-                                              static_cast<GLint>(internalformat), width, height,
-                                              border);
+    const auto format = static_cast<GLint>(internalformat);
+    return copyAs<&ProcTable::TexImage2D>(pixelsFor(head, format), head, {x, y, width, height},
+                                          target, level, format, width, height, border);
 }
 
 bool CopyTexSubImage1D(GlxClientContext& head, GLenum target, GLint level, GLint xoffset, GLint x,
                        GLint y, GLsizei width) {
-    return copyColors<&ProcTable::TexSubImage1D>(head, {x, y, width}, target, level, xoffset,
-                                                 width);
+    return copyIntoImage<&ProcTable::TexSubImage1D>(head, {x, y, width}, target, level, xoffset,
+                                                    width);
 }
 
 bool CopyTexSubImage2D(GlxClientContext& head, GLenum target, GLint level, GLint xoffset,
                        GLint yoffset, GLint x, GLint y, GLsizei width, GLsizei height) {
-    return copyColors<&ProcTable::TexSubImage2D>(head, {x, y, width, height}, target, level,
-                                                 xoffset, yoffset, width, height);
+    return copyIntoImage<&ProcTable::TexSubImage2D>(head, {x, y, width, height}, target, level,
+                                                    xoffset, yoffset, width, height);
 }
 
 bool CopyTexSubImage3D(GlxClientContext& head, GLenum target, GLint level, GLint xoffset,
                        GLint yoffset, GLint zoffset, GLint x, GLint y, GLsizei width,
                        GLsizei height) {
     constexpr GLsizei kDepth = 1;
-    return copyColors<&ProcTable::TexSubImage3D>(head, {x, y, width, height}, target, level,
-                                                 xoffset, yoffset, zoffset, width, height, kDepth);
+    return copyIntoImage<&ProcTable::TexSubImage3D>(head, {x, y, width, height}, target, level,
+                                                    xoffset, yoffset, zoffset, width, height,
+                                                    kDepth);
 }
 
 bool CopyColorTable(GlxClientContext& head, GLenum target, GLenum internalformat, GLint x, GLint y,

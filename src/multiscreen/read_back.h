@@ -14,6 +14,10 @@ bool copiesByReadBack(const GlxClientContext& head);
 /// commands it needs along the context's route, and so serves either mode. It follows a yes from
 /// copiesByReadBack(), and leaves the pixel-store modes as they were.
 ///
+/// It reads what the destination is made of: depths for a depth texture, stencil or colour indices
+/// for glCopyPixels of those, colours otherwise. For a copy into part of a texture image it first
+/// asks the primary for that image's internal format.
+///
 /// It returns false, having done nothing, for arguments that no buffer could serve, and for those
 /// that the copy refuses although its upload would take them. The screens must then be given the
 /// copy command itself, and will raise its error.

@@ -26,6 +26,7 @@ struct Copy {
     std::vector<Value> uploadArgs;  ///< Those before the format.
     GLsizei rows;
     GLenum format = GL_ABGR_EXT;
+    GLenum type = GL_UNSIGNED_BYTE;
 };
 
 // clang-format off
@@ -33,13 +34,19 @@ const Copy kCopies[] = {
     {"CopyPixels", [] { glCopyPixels(kX, kY, kWidth, kHeight, GL_COLOR); },
      "DrawPixels", {kWidth, kHeight}, kHeight},
     {"CopyPixels", [] { glCopyPixels(kX, kY, kWidth, kHeight, GL_DEPTH); },
-     "DrawPixels", {kWidth, kHeight}, kHeight, GL_DEPTH_COMPONENT},
+     "DrawPixels", {kWidth, kHeight}, kHeight, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT},
     {"CopyPixels", [] { glCopyPixels(kX, kY, kWidth, kHeight, GL_STENCIL); },
-     "DrawPixels", {kWidth, kHeight}, kHeight, GL_STENCIL_INDEX},
+     "DrawPixels", {kWidth, kHeight}, kHeight, GL_STENCIL_INDEX, GL_UNSIGNED_INT},
     {"CopyTexImage1D", [] { glCopyTexImage1D(1, 2, kFormat, kX, kY, kWidth, 5); },
      "TexImage1D", {1, 2, kFormat, kWidth, 5}, 1},
     {"CopyTexImage2D", [] { glCopyTexImage2D(1, 2, kFormat, kX, kY, kWidth, kHeight, 5); },
      "TexImage2D", {1, 2, kFormat, kWidth, kHeight, 5}, kHeight},
+    {"CopyTexImage1D", [] { glCopyTexImage1D(1, 2, GL_DEPTH_COMPONENT, kX, kY, kWidth, 5); },
+     "TexImage1D", {1, 2, GL_DEPTH_COMPONENT, kWidth, 5}, 1, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT},
+    {"CopyTexImage2D",
+     [] { glCopyTexImage2D(1, 2, GL_DEPTH_COMPONENT32, kX, kY, kWidth, kHeight, 5); },
+     "TexImage2D", {1, 2, GL_DEPTH_COMPONENT32, kWidth, kHeight, 5}, kHeight, GL_DEPTH_COMPONENT,
+     GL_UNSIGNED_INT},
     {"CopyTexSubImage1D", [] { glCopyTexSubImage1D(1, 2, 3, kX, kY, kWidth); },
      "TexSubImage1D", {1, 2, 3, kWidth}, 1},
     {"CopyTexSubImage2D", [] { glCopyTexSubImage2D(1, 2, 3, 5, kX, kY, kWidth, kHeight); },
@@ -67,7 +74,9 @@ protected:
 
     static std::vector<Call> takeCallsButQueries() {
         std::vector<Call> calls = takeCalls();
-        std::erase_if(calls, [](const Call& call) { return call.name == "GetIntegerv"; });
+        std::erase_if(calls, [](const Call& call) {
+            return call.name == "GetIntegerv" || call.name == "GetTexLevelParameteriv";
+        });
         return calls;
     }
 };
@@ -81,13 +90,51 @@ TEST_F(ReadBack, ReadsFromEveryScreenBeforeItUploadsToAny) {
         const Value pixels = calls.at(0).args.at(kPixelsArgument);
         const auto readBy = [&](int context) {
             return isCall("readScreenPixels", {context, kX, kY, kWidth, copy.rows, copy.format,
-                                               GL_UNSIGNED_BYTE, pixels, /*forCopy=*/true});
+                                               copy.type, pixels, /*forCopy=*/true});
         };
         std::vector<Value> args = copy.uploadArgs;
-        args.insert(args.end(), {copy.format, GL_UNSIGNED_BYTE, pixels});
+        args.insert(args.end(), {copy.format, copy.type, pixels});
         const auto upload = isCall(copy.upload, args);
         EXPECT_THAT(calls,
                     ElementsAre(readBy(2), readBy(3), onScreen(1, upload), onScreen(2, upload)));
+    }
+}
+
+TEST_F(ReadBack, ACopyIntoPartOfADepthImageReadsDepth) {
+    constexpr GLint kLevel = 3;
+    const struct {
+        GLenum target;
+        void (*call)();
+    } copies[] = {
+        {GL_TEXTURE_1D, [] { glCopyTexSubImage1D(GL_TEXTURE_1D, kLevel, 0, kX, kY, kWidth); }},
+        {GL_TEXTURE_CUBE_MAP_NEGATIVE_Z,
+         [] {
+             glCopyTexSubImage2D(GL_TEXTURE_CUBE_MAP_NEGATIVE_Z, kLevel, 0, 0, kX, kY, kWidth,
+                                 kHeight);
+         }},
+        {GL_TEXTURE_3D,
+         [] { glCopyTexSubImage3D(GL_TEXTURE_3D, kLevel, 0, 0, 0, kX, kY, kWidth, kHeight); }},
+    };
+    tracing::onCall("GetTexLevelParameteriv", [](Call& call) {
+        if (call.args[2] == GL_TEXTURE_INTERNAL_FORMAT) {
+            *call.args[3].as<GLint*>() = GL_DEPTH_COMPONENT24;
+        }
+    });
+    for (const auto& [target, call] : copies) {
+        SCOPED_TRACE(testing::Message() << "target " << target);
+        call();
+        const std::vector<Call> calls = takeCalls();
+        const auto argsOf = [&](std::string_view name, ptrdiff_t from, ptrdiff_t count) {
+            const auto found = std::ranges::find(calls, name, &Call::name);
+            if (found == calls.end()) return std::vector<Value>{};
+            return std::vector<Value>(found->args.begin() + from,
+                                      found->args.begin() + from + count);
+        };
+        EXPECT_EQ(screensOf(calls, "GetTexLevelParameteriv"), Screens{1});
+        EXPECT_THAT(argsOf("GetTexLevelParameteriv", 0, 3),
+                    ElementsAre(target, kLevel, GL_TEXTURE_INTERNAL_FORMAT));
+        EXPECT_THAT(argsOf("readScreenPixels", 5, 2),
+                    ElementsAre(GL_DEPTH_COMPONENT, GL_UNSIGNED_INT));
     }
 }
 

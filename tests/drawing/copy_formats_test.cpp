@@ -1,0 +1,153 @@
+// What the copy commands take from the framebuffer for each kind of destination.
+
+#include "support/drawing_fixture.h"
+
+#include <cmath>
+
+#include "pixel_support.h"
+
+namespace qor::test {
+namespace {
+
+using Depths = std::vector<GLfloat>;
+
+/// A step of a 16-bit depth, twice what the coarsest depth format may round off. Depths that
+/// passed through bytes miss by up to 128 of them.
+constexpr double kDepthTolerance = 1.0 / UINT16_MAX;
+
+double largestDifference(const Depths& got, const Depths& expected) {
+    if (got.size() != expected.size()) return INFINITY;
+    double largest = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        largest = std::max(largest, std::fabs(double{got[i]} - expected[i]));
+    }
+    return largest;
+}
+
+class CopyFormatsTest : public DrawingTest {
+protected:
+    /// The source of the copies of one row.
+    static constexpr int kRow = kSize / 2 + 3;
+
+    /// Draws a depth that grows from 0 at the bottom left corner of the window to 1 at the top
+    /// right, and returns it.
+    static Depths drawDepthRamp() {
+        usePixelCoordinates();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_ALWAYS);
+        glBegin(GL_QUADS);
+        glVertex3i(0, 0, 1);  // which is nearest
+        glVertex3i(kSize, 0, 0);
+        glVertex3i(kSize, kSize, -1);
+        glVertex3i(0, kSize, 0);
+        glEnd();
+        Depths drawn = depthsOf(0, kSize);
+        EXPECT_NEAR(drawn.front(), 0, 0.01);
+        EXPECT_NEAR(drawn.back(), 1, 0.01);
+        return drawn;
+    }
+
+    static bool isOneDimensional(GLenum target) { return target == GL_TEXTURE_1D; }
+
+    /// Makes an image of `target` from the whole window, or from row kRow, with glCopyTexImage; or
+    /// defines it and then fills it with glCopyTexSubImage.
+    static void copyTo(GLenum target, GLenum internalFormat, bool intoDefined, GLenum format) {
+        if (!intoDefined) {
+            if (isOneDimensional(target)) {
+                glCopyTexImage1D(target, 0, internalFormat, 0, kRow, kSize, 0);
+            } else {
+                glCopyTexImage2D(target, 0, internalFormat, 0, 0, kSize, kSize, 0);
+            }
+        } else if (isOneDimensional(target)) {
+            glTexImage1D(target, 0, static_cast<GLint>(internalFormat), kSize, 0, format,
+                         GL_UNSIGNED_BYTE, nullptr);
+            glCopyTexSubImage1D(target, 0, 0, 0, kRow, kSize);
+        } else {
+            glTexImage2D(target, 0, static_cast<GLint>(internalFormat), kSize, kSize, 0, format,
+                         GL_UNSIGNED_BYTE, nullptr);
+            glCopyTexSubImage2D(target, 0, 0, 0, 0, 0, kSize, kSize);
+        }
+    }
+
+    static Depths depthsOf(int y, int rows) {
+        Depths depths(size_t{kSize} * rows);
+        glReadPixels(0, y, kSize, rows, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
+        return depths;
+    }
+};
+
+struct Destination {
+    GLenum target;
+    bool intoDefined;
+};
+
+constexpr Destination kDestinations[] = {
+    {GL_TEXTURE_1D, false},
+    {GL_TEXTURE_1D, true},
+    {GL_TEXTURE_2D, false},
+    {GL_TEXTURE_2D, true},
+    {GL_TEXTURE_CUBE_MAP_NEGATIVE_Y, false},
+    {GL_TEXTURE_CUBE_MAP_POSITIVE_Z, true},
+};
+
+TEST_F(CopyFormatsTest, CopiesToDepthTexturesHoldTheDepthThatWasDrawn) {
+    const Depths drawn = drawDepthRamp();
+    const Depths row(drawn.begin() + ptrdiff_t{kSize} * kRow,
+                     drawn.begin() + ptrdiff_t{kSize} * (kRow + 1));
+    for (const GLenum internalFormat :
+         {GL_DEPTH_COMPONENT, GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT32}) {
+        for (const auto [target, intoDefined] : kDestinations) {
+            SCOPED_TRACE(testing::Message()
+                         << std::hex << "format 0x" << internalFormat << ", target 0x" << target
+                         << ", into a defined image " << intoDefined);
+            copyTo(target, internalFormat, intoDefined, GL_DEPTH_COMPONENT);
+            EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+
+            const Depths& expected = isOneDimensional(target) ? row : drawn;
+            Depths texels(expected.size(), -1);
+            glGetTexImage(target, 0, GL_DEPTH_COMPONENT, GL_FLOAT, texels.data());
+            EXPECT_LT(largestDifference(texels, expected), kDepthTolerance);
+        }
+    }
+}
+
+TEST_F(CopyFormatsTest, ACopyOfDepthPixelsKeepsTheirPrecision) {
+    constexpr int kHalf = kSize / 2;
+    const Depths drawn = drawDepthRamp();
+    glRasterPos2i(0, kHalf);
+    glCopyPixels(0, 0, kSize, kHalf, GL_DEPTH);
+    const Depths lowerHalf(drawn.begin(), drawn.begin() + ptrdiff_t{kSize} * kHalf);
+    EXPECT_LT(largestDifference(depthsOf(kHalf, kHalf), lowerHalf), kDepthTolerance);
+}
+
+// These take one component of each colour, as an upload of the colours would: not a sum of them,
+// as reading the pixels in their own format would give.
+TEST_F(CopyFormatsTest, CopiesToLuminanceIntensityAndAlphaTakeWhatAnUploadOfTheColoursWould) {
+    usePixelCoordinates();
+    glDisable(GL_DITHER);
+    const Memory rgb = noise(size_t{3} * kSize);
+    glRasterPos2i(0, kRow);
+    glDrawPixels(kSize, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+
+    const auto texelsOf = [](GLenum target) {
+        Memory rgba(size_t{4} * kSize);
+        glGetTexImage(target, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    };
+    for (const GLenum internalFormat :
+         {GL_LUMINANCE8, GL_INTENSITY8, GL_ALPHA8, GL_LUMINANCE8_ALPHA8}) {
+        glTexImage1D(GL_TEXTURE_1D, 0, static_cast<GLint>(internalFormat), kSize, 0, GL_RGB,
+                     GL_UNSIGNED_BYTE, rgb.data());
+        const Memory uploaded = texelsOf(GL_TEXTURE_1D);
+        for (const bool intoDefined : {false, true}) {
+            SCOPED_TRACE(testing::Message() << std::hex << "format 0x" << internalFormat
+                                            << ", into a defined image " << intoDefined);
+            glTexImage1D(GL_TEXTURE_1D, 0, GL_RGBA8, kSize, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+            copyTo(GL_TEXTURE_1D, internalFormat, intoDefined, GL_RGB);
+            EXPECT_TRUE(texelsOf(GL_TEXTURE_1D) == uploaded);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qor::test
