@@ -33,18 +33,18 @@ void cglxiDrawPixels(OglContext* gc, GLsizei width, GLsizei height, GLenum forma
 }
 
 /// A Qor server wants an image for its real tables only; others for all that is not a proxy.
-Payload colorTablePayload(const OglContext* gc, GLenum target) {
+Payload colorTablePayload(const OglContext* gc, GLenum target, const void* pixels) {
     const bool isTable = target == GL_COLOR_TABLE || target == GL_POST_CONVOLUTION_COLOR_TABLE ||
                          target == GL_POST_COLOR_MATRIX_COLOR_TABLE ||
                          target == GL_TEXTURE_COLOR_TABLE_SGI;
-    return isTable || !recordOf(gc).server.isQor ? Payload::Pixels : Payload::Nothing;
+    return objectPayload(pixels, isTable || !recordOf(gc).server.isQor);
 }
 
 template <RenderOpcode Opcode>
 void cglxiColorTable(OglContext* gc, GLenum target, GLenum internalformat, GLsizei width,
                      GLenum format, GLenum type, const void* table) {
     sendImage(gc, Opcode,
-              {{width, kOneRow, format, type}, table, target, colorTablePayload(gc, target)},
+              {{width, kOneRow, format, type}, table, target, colorTablePayload(gc, target, table)},
               commandFields(PixelHeader{}, target, internalformat, width, format, type));
 }
 
@@ -52,7 +52,7 @@ template <RenderOpcode Opcode>
 void cglxiColorSubTable(OglContext* gc, GLenum target, GLsizei start, GLsizei count, GLenum format,
                         GLenum type, const void* data) {
     sendImage(gc, Opcode,
-              {{count, kOneRow, format, type}, data, target, colorTablePayload(gc, target)},
+              {{count, kOneRow, format, type}, data, target, colorTablePayload(gc, target, data)},
               commandFields(PixelHeader{}, target, start, count, format, type));
 }
 
@@ -60,22 +60,22 @@ template <RenderOpcode Opcode>
 void cglxiConvolutionFilter1D(OglContext* gc, GLenum target, GLenum internalformat, GLsizei width,
                               GLenum format, GLenum type, const void* image) {
     sendImage(
-        gc, Opcode, {{width, kOneRow, format, type}, image, target},
+        gc, Opcode, {{width, kOneRow, format, type}, image, target, objectPayload(image)},
         commandFields(PixelHeader{}, target, internalformat, width, kUnusedField, format, type));
 }
 
 template <RenderOpcode Opcode>
 void cglxiConvolutionFilter2D(OglContext* gc, GLenum target, GLenum internalformat, GLsizei width,
                               GLsizei height, GLenum format, GLenum type, const void* image) {
-    sendImage(gc, Opcode, {{width, height, format, type}, image, target},
+    sendImage(gc, Opcode, {{width, height, format, type}, image, target, objectPayload(image)},
               commandFields(PixelHeader{}, target, internalformat, width, height, format, type));
 }
 
-/// Packs an image at the start of `area`, and zeroes the rest of it.
+/// Packs an image at the start of `area`, and zeroes the rest of it: all of it without pixels.
 void fillArea(const OglContext* gc, const ImageShape& shape, const void* pixels,
               WritableBytes area) {
-    const WritableBytes rest = area.subspan(pvglImageSize(shape).value());
-    pvglFillImage(gc->clientState->unpackStore, shape, pixels, area.data());
+    const WritableBytes rest = area.subspan(pixels ? pvglImageSize(shape).value() : 0);
+    if (pixels) pvglFillImage(gc->clientState->unpackStore, shape, pixels, area.data());
     std::memset(rest.data(), 0, rest.size());
 }
 
@@ -106,10 +106,7 @@ void cglxiSeparableFilter2D(OglContext* gc, GLenum target, GLenum internalformat
     }
     const std::size_t rowSize = padded(pvglImageSize(rowShape).value());
     const std::size_t columnSize = padded(pvglImageSize(columnShape).value());
-    if ((rowSize > 0 && !row) || (columnSize > 0 && !column)) {
-        recordError(gc, GL_INVALID_VALUE);
-        return;
-    }
+    // A filter without pixels is loaded with zeros, as objectPayload() has the other filters.
     const auto packBoth = [&](std::byte* to) {
         fillArea(gc, rowShape, row, {to, rowSize});
         fillArea(gc, columnShape, column, {to + rowSize, columnSize});

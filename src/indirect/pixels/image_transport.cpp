@@ -2,6 +2,7 @@
 
 #include "base/heap.h"
 #include "indirect/pixels/image_checks.h"
+#include "indirect/pixels/pixel_format.h"
 #include "indirect/pixels/pixel_packing.h"
 #include "indirect/variable_command.h"
 
@@ -24,6 +25,43 @@ bool isProxyTarget(GLenum target) {
     }
 }
 
+/// The error of pixels of `format` held in `type`, where OpenGL forbids that. The formats of the
+/// Qor devices are the server's to judge.
+GLenum errorOfTypeFor(GLenum format, GLenum type) {
+    if (isVendorFormat(format)) return GL_NO_ERROR;
+    switch (type) {
+        case GL_BITMAP:
+            return format == GL_COLOR_INDEX || format == GL_STENCIL_INDEX ? GL_NO_ERROR
+                                                                          : GL_INVALID_ENUM;
+        case GL_UNSIGNED_BYTE_3_3_2:
+        case GL_UNSIGNED_BYTE_2_3_3_REV:
+        case GL_UNSIGNED_SHORT_5_6_5:
+        case GL_UNSIGNED_SHORT_5_6_5_REV:
+            return format == GL_RGB ? GL_NO_ERROR : GL_INVALID_OPERATION;
+        case GL_UNSIGNED_SHORT_4_4_4_4:
+        case GL_UNSIGNED_SHORT_4_4_4_4_REV:
+        case GL_UNSIGNED_SHORT_5_5_5_1:
+        case GL_UNSIGNED_SHORT_1_5_5_5_REV:
+        case GL_UNSIGNED_INT_8_8_8_8:
+        case GL_UNSIGNED_INT_8_8_8_8_REV:
+        case GL_UNSIGNED_INT_10_10_10_2:
+        case GL_UNSIGNED_INT_2_10_10_10_REV:
+            return format == GL_RGBA || format == GL_BGRA || format == GL_ABGR_EXT
+                       ? GL_NO_ERROR
+                       : GL_INVALID_OPERATION;
+        default: return GL_NO_ERROR;
+    }
+}
+
+/// OpenGL defines no error for missing pixels, and the client can't send what isn't there. It
+/// gives the error of the format and type where they don't go together, as the server would, and
+/// otherwise GL_INVALID_VALUE. Only a command that draws or sets state at once comes here, which
+/// has no target or level for the server to judge.
+void refuseMissingPixels(OglContext* gc, const ImageShape& shape) {
+    const GLenum error = errorOfTypeFor(shape.format, shape.type);
+    recordError(gc, error == GL_NO_ERROR ? GL_INVALID_VALUE : error);
+}
+
 }  // namespace
 
 void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, Bytes fields) {
@@ -34,6 +72,9 @@ void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, 
     const bool readsPixels = !sendsNothing && image.payload == Payload::Pixels;
     if (readsPixels && !clientMemoryHolds(gc, image.shape, modes, image.pixels)) return;
     const CheckedSize size = pvglImageSize(image.shape);
+    if (!sendsNothing && image.payload == Payload::Pixels && !image.pixels && !size.atMost(0)) {
+        return refuseMissingPixels(gc, image.shape);
+    }
     const auto pack = [&](std::byte* to) { pvglFillImage(modes, image.shape, image.pixels, to); };
     const auto packRows = [&](std::byte* to, std::size_t first, std::size_t count) {
         pvglFillRows(modes, image.shape, image.pixels, first, count, to);
@@ -42,7 +83,6 @@ void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, 
     const auto data = [&] {
         if (sendsNothing) return CommandData();
         if (image.payload == Payload::Zeros) return CommandData::zeros(size);
-        if (!image.pixels) return CommandData::at(nullptr, size);
         const std::byte* tight = findTightImage(modes, image.shape, image.pixels);
         if (tight) return CommandData::at(tight, size);
         if (image.shape.type == GL_BITMAP) return CommandData::writtenBy(size, pack);

@@ -43,6 +43,14 @@ inline constexpr uint32_t kUnusedField = 0;
 /// What follows the fields of an image command.
 enum class Payload { Pixels, Zeros, Nothing };
 
+/// For a command that loads an image into an object that the server keeps, such as a texture
+/// level, a colour table or a filter. Without pixels it loads zeros, as glTexImage does, so that
+/// the server still judges the target, the level and the sizes, which only it knows to be right.
+inline Payload objectPayload(const void* pixels, bool hasImage = true) {
+    if (!hasImage) return Payload::Nothing;
+    return pixels ? Payload::Pixels : Payload::Zeros;
+}
+
 struct OutgoingImage {
     ImageShape shape;
     const void* pixels;
@@ -52,7 +60,8 @@ struct OutgoingImage {
 };
 
 /// Sends `fields` and the image, packed under the context's unpack modes. Fails as
-/// serverAccepts() and sendVariableCommand() do.
+/// serverAccepts() and sendVariableCommand() do, and sends nothing for a payload of pixels that
+/// are missing: the error is then one that the arguments earn, or else GL_INVALID_VALUE.
 void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, Bytes fields);
 
 /// Takes the next image out of `reply`, up to its last pixel, and stores it under `modes`. Stores

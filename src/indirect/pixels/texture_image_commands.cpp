@@ -12,18 +12,12 @@ bool isProxy2D(GLenum target) {
 }
 bool isProxy3D(GLenum target) { return target == GL_PROXY_TEXTURE_3D; }
 
-/// Only the 3D command has a field that says "no image". The others send zeros for NULL.
-Payload payloadOf(bool isProxy, const void* pixels) {
-    if (isProxy) return Payload::Nothing;
-    return pixels ? Payload::Pixels : Payload::Zeros;
-}
-
 template <RenderOpcode Opcode>
 void cglxiTexImage1D(OglContext* gc, GLenum target, GLint level, GLint internalformat,
                      GLsizei width, GLint border, GLenum format, GLenum type, const void* pixels) {
     sendImage(
         gc, Opcode,
-        {{width, kOneRow, format, type}, pixels, target, payloadOf(isProxy1D(target), pixels)},
+        {{width, kOneRow, format, type}, pixels, target, objectPayload(pixels, !isProxy1D(target))},
         commandFields(PixelHeader{}, target, level, internalformat, width, kOneRow, border, format,
                       type));
 }
@@ -32,12 +26,14 @@ template <RenderOpcode Opcode>
 void cglxiTexImage2D(OglContext* gc, GLenum target, GLint level, GLint internalformat,
                      GLsizei width, GLsizei height, GLint border, GLenum format, GLenum type,
                      const void* pixels) {
-    sendImage(gc, Opcode,
-              {{width, height, format, type}, pixels, target, payloadOf(isProxy2D(target), pixels)},
-              commandFields(PixelHeader{}, target, level, internalformat, width, height, border,
-                            format, type));
+    sendImage(
+        gc, Opcode,
+        {{width, height, format, type}, pixels, target, objectPayload(pixels, !isProxy2D(target))},
+        commandFields(PixelHeader{}, target, level, internalformat, width, height, border, format,
+                      type));
 }
 
+/// Only the 3D command has a field that says "no image".
 template <RenderOpcode Opcode>
 void cglxiTexImage3D(OglContext* gc, GLenum target, GLint level, GLint internalformat,
                      GLsizei width, GLsizei height, GLsizei depth, GLint border, GLenum format,
@@ -52,7 +48,7 @@ void cglxiTexImage3D(OglContext* gc, GLenum target, GLint level, GLint internalf
 template <RenderOpcode Opcode>
 void cglxiTexSubImage1D(OglContext* gc, GLenum target, GLint level, GLint xoffset, GLsizei width,
                         GLenum format, GLenum type, const void* pixels) {
-    sendImage(gc, Opcode, {{width, kOneRow, format, type}, pixels, target},
+    sendImage(gc, Opcode, {{width, kOneRow, format, type}, pixels, target, objectPayload(pixels)},
               commandFields(PixelHeader{}, target, level, xoffset, kUnusedField, width, kOneRow,
                             format, type, kUnusedField));
 }
@@ -61,7 +57,7 @@ template <RenderOpcode Opcode>
 void cglxiTexSubImage2D(OglContext* gc, GLenum target, GLint level, GLint xoffset, GLint yoffset,
                         GLsizei width, GLsizei height, GLenum format, GLenum type,
                         const void* pixels) {
-    sendImage(gc, Opcode, {{width, height, format, type}, pixels, target},
+    sendImage(gc, Opcode, {{width, height, format, type}, pixels, target, objectPayload(pixels)},
               commandFields(PixelHeader{}, target, level, xoffset, yoffset, width, height, format,
                             type, kUnusedField));
 }
@@ -70,7 +66,8 @@ template <RenderOpcode Opcode>
 void cglxiTexSubImage3D(OglContext* gc, GLenum target, GLint level, GLint xoffset, GLint yoffset,
                         GLint zoffset, GLsizei width, GLsizei height, GLsizei depth, GLenum format,
                         GLenum type, const void* pixels) {
-    sendImage(gc, Opcode, {{width, height, format, type, depth}, pixels, target},
+    sendImage(gc, Opcode,
+              {{width, height, format, type, depth}, pixels, target, objectPayload(pixels)},
               commandFields(PixelHeader3D{}, target, level, xoffset, yoffset, zoffset, kUnusedField,
                             width, height, depth, kUnusedField, format, type, kUnusedField));
 }
@@ -82,11 +79,12 @@ struct CompressedImage {
 };
 
 /// Servers other than Qor's insist on as many bytes as the size field says, whatever the target.
+/// Without data, the server is sent zeros to judge the call by, as for an image of pixels.
 void sendCompressed(OglContext* gc, RenderOpcode opcode, CompressedImage image, Bytes fields) {
     if (image.size < 0 && refuseUnsizedCall(gc, GL_INVALID_VALUE)) return;
     if (image.size < 0 || (image.isProxy && recordOf(gc).server.isQor)) {
         sendVariableCommand(gc, opcode, fields, {});
-    } else if (image.isProxy) {
+    } else if (image.isProxy || !image.data) {
         sendVariableCommand(gc, opcode, fields, CommandData::zeros(image.size));
     } else {
         sendVariableCommand(gc, opcode, fields, CommandData::at(image.data, image.size));

@@ -60,6 +60,39 @@ TEST_F(ImageCommandsTest, TexturesWithoutPixelsSendZerosOrSaySo) {
                     header3D().u32(GL_TEXTURE_3D, 1, GL_RGB8, 2, 4, 8, 0, 0, GL_RGB, GL_BYTE, 1))));
 }
 
+TEST_F(ImageCommandsTest, ImagesOfTheServersObjectsWithoutPixelsLoadZeros) {
+    constexpr GLenum kType = GL_UNSIGNED_BYTE;
+    constexpr GLenum kFormat = GL_COMPRESSED_RGB;
+    glTexSubImage1D(GL_TEXTURE_1D, 1, 2, 3, GL_RGB, kType, nullptr);
+    glTexSubImage2D(GL_TEXTURE_2D, 1, 2, 3, 2, 2, GL_RED, kType, nullptr);
+    glTexSubImage3D(GL_TEXTURE_3D, 1, 2, 3, 4, 1, 2, 3, GL_RED, kType, nullptr);
+    glCompressedTexImage2D(GL_TEXTURE_2D, 1, kFormat, 4, 4, 0, 5, nullptr);
+    glCompressedTexSubImage2D(GL_TEXTURE_2D, 1, 4, 8, 4, 4, kFormat, 6, nullptr);
+    glColorTable(GL_COLOR_TABLE, GL_RGB8, 2, GL_RGB, kType, nullptr);
+    glColorSubTable(GL_COLOR_TABLE, 1, 1, GL_RGB, kType, nullptr);
+    glConvolutionFilter1D(GL_CONVOLUTION_1D, GL_RGB8, 3, GL_RED, kType, nullptr);
+    glConvolutionFilter2D(GL_CONVOLUTION_2D, GL_RGB8, 3, 2, GL_RED, kType, nullptr);
+    glSeparableFilter2D(GL_SEPARABLE_2D, GL_RGB8, 5, 3, GL_RED, kType, nullptr, kData);
+    EXPECT_THAT(
+        takeCommands(),
+        ElementsAre(
+            command(4099, header().u32(GL_TEXTURE_1D, 1, 2, 0, 3, 1, GL_RGB, kType, 0).zeros(9)),
+            command(4100, header().u32(GL_TEXTURE_2D, 1, 2, 3, 2, 2, GL_RED, kType, 0).zeros(4)),
+            command(4115, header3D()
+                              .u32(GL_TEXTURE_3D, 1, 2, 3, 4, 0, 1, 2, 3, 0, GL_RED, kType, 0)
+                              .zeros(6)),
+            command(215, WireBytes().u32(GL_TEXTURE_2D, 1, kFormat, 4, 4, 0, 5).zeros(5)),
+            command(218, WireBytes().u32(GL_TEXTURE_2D, 1, 4, 8, 4, 4, kFormat, 6).zeros(6)),
+            command(2053, header().u32(GL_COLOR_TABLE, GL_RGB8, 2, GL_RGB, kType).zeros(6)),
+            command(195, header().u32(GL_COLOR_TABLE, 1, 1, GL_RGB, kType).zeros(3)),
+            command(4101, header().u32(GL_CONVOLUTION_1D, GL_RGB8, 3, 0, GL_RED, kType).zeros(3)),
+            command(4102, header().u32(GL_CONVOLUTION_2D, GL_RGB8, 3, 2, GL_RED, kType).zeros(6)),
+            command(
+                4109,
+                header().u32(GL_SEPARABLE_2D, GL_RGB8, 5, 3, GL_RED, kType).zeros(8).text("abc"))));
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+}
+
 TEST_F(ImageCommandsTest, CompressedImagesTravelAsTheyAre) {
     constexpr GLenum kFormat = GL_COMPRESSED_RGB;
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 1);

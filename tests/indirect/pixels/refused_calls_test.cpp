@@ -42,18 +42,24 @@ TEST_F(RefusedCallsTest, BadListsAndMapsReachNoServer) {
 }
 
 TEST_F(RefusedCallsTest, NullIsNotRead) {
+    constexpr GLenum kQorFormat = 0x81DD;
     expectRefusedByTheClient({
         {GL_INVALID_VALUE, [] { glDrawPixels(3, 2, GL_RGB, GL_BYTE, nullptr); }},
-        {GL_INVALID_VALUE, [] { glPolygonStipple(nullptr); }},
+        // Without pixels a Qor server can't judge the type, so the client does.
+        {GL_INVALID_OPERATION,
+         [] { glDrawPixels(3, 2, GL_RGBA, GL_UNSIGNED_BYTE_3_3_2, nullptr); }},
+        {GL_INVALID_OPERATION,
+         [] { glDrawPixels(3, 2, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT_8_8_8_8, nullptr); }},
+        {GL_INVALID_ENUM, [] { glDrawPixels(8, 1, GL_RGB, GL_BITMAP, nullptr); }},
         {GL_INVALID_VALUE,
-         [] { glSeparableFilter2D(1, 1, 1, 1, GL_RED, GL_BYTE, bytes, nullptr); }},
-        {GL_INVALID_VALUE, [] { glCompressedTexImage1D(GL_TEXTURE_1D, 0, 1, 4, 0, 8, nullptr); }},
+         [] { glDrawPixels(3, 2, GL_ABGR_EXT, GL_UNSIGNED_SHORT_4_4_4_4, nullptr); }},
+        {GL_INVALID_VALUE,
+         [] { glDrawPixels(3, 2, kQorFormat, GL_UNSIGNED_SHORT_5_6_5, nullptr); }},
+        {GL_INVALID_VALUE, [] { glPolygonStipple(nullptr); }},
         {GL_INVALID_VALUE, [] { glMap1f(GL_MAP1_VERTEX_3, 0, 1, 4, 2, nullptr); }},
         {GL_INVALID_VALUE, [] { glPrioritizeTextures(1, nullptr, floats); }},
         {GL_INVALID_VALUE, [] { glCallLists(1, GL_BYTE, nullptr); }},
         {GL_INVALID_VALUE, [] { glBitmap(8, 8, 0, 0, 0, 0, nullptr); }},
-        {GL_INVALID_VALUE,
-         [] { glTexSubImage3D(GL_TEXTURE_3D, 0, 0, 0, 0, 2, 2, 2, GL_RGB, GL_BYTE, nullptr); }},
         {GL_INVALID_VALUE, [] { glPixelMapusv(GL_PIXEL_MAP_R_TO_R, 2, nullptr); }},
         {GL_INVALID_VALUE, [] { glDetailTexFuncSGIS(GL_TEXTURE_2D, 2, nullptr); }},
         {GL_INVALID_VALUE, [] { glDrawCompressedGeomQORX(60, nullptr); }},
