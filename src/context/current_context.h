@@ -21,6 +21,12 @@ void setCurrentContext(GlxClientContext& context);
 
 inline void clearCurrentContext() { setCurrentContext(dummyContext); }
 
+/// Switches a single-threaded program to multi-threaded mode, for good, and returns the context
+/// that was current for all threads: it stays current for `keeper` alone. With `dispatchNow`, every
+/// thread's commands go through the thread hash from here on; otherwise the tables stay until the
+/// next make-current. The caller holds ThreadHashLock.
+GlxClientContext& becomeMultiThreaded(thread_t keeper, bool dispatchNow);
+
 /// Changes the route of `current`, which is the calling thread's current context.
 inline void routeCommands(GlxClientContext& current, const GlxContextHeader& route) {
     current.route = &route;

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "dispatch/noop_tables.h"
-#include "threads/scoped_lock.h"
 
 namespace qor {
 namespace {
@@ -36,7 +35,6 @@ constinit std::atomic<unsigned> __glXMaxThreadNum = 0;
 constinit std::atomic<int> __glXThreadIdOffset = 0;
 
 void buildThreadHash(thread_t owner, GlxClientContext& current) {
-    const ScopedLock lock(__glXThreadsLock);
     if (isMultiThreaded()) return;
     dummyContext.renderContext = &dummyGlContext;
     for (auto& slot : __glXThreadArray) slot = &dummyContext;
@@ -50,12 +48,8 @@ void reportHashConflict(SourcePlace place) {
                  place.line);
 }
 
-ThreadHashLock::ThreadHashLock() : held_(isMultiThreaded()) {
-    if (held_) mutex_lock(&__glXThreadsLock);
-}
+ThreadHashLock::ThreadHashLock() { mutex_lock(&__glXThreadsLock); }
 
-ThreadHashLock::~ThreadHashLock() {
-    if (held_) mutex_unlock(&__glXThreadsLock);
-}
+ThreadHashLock::~ThreadHashLock() { mutex_unlock(&__glXThreadsLock); }
 
 }  // namespace qor

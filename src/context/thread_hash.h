@@ -35,7 +35,7 @@ constexpr unsigned hashSlotOf(thread_t thread) { return thread % kThreadHashSize
 inline unsigned callersHashSlot() { return isMultiThreaded() ? hashSlotOf(thr_self()) : 0; }
 
 /// Switches the program to multi-threaded mode, for good. Every slot starts empty, but for that of
-/// `owner`, which keeps `current`.
+/// `owner`, which keeps `current`. The caller holds ThreadHashLock.
 void buildThreadHash(thread_t owner, GlxClientContext& current);
 
 /// The place that a diagnostic names. These are fixed identifiers by which users' logs are read,
@@ -48,17 +48,18 @@ struct SourcePlace {
 /// Says on standard error that the calling thread found a slot taken that it needs.
 void reportHashConflict(SourcePlace place);
 
-/// Holds `__glXThreadsLock` in a multi-threaded program, and nothing otherwise. It is not
-/// recursive. Its holder may use a display only if it had locked that with XLockDisplay before.
+/// Holds `__glXThreadsLock`. It is not recursive. Its holder may use a display only if it had
+/// locked that with XLockDisplay before.
+///
+/// A single-threaded program takes it too: a thread that meets another thread's current context
+/// switches the program to multi-threaded mode under it, and must not do so while a thread is
+/// halfway through a change that the other mode makes differently.
 class ThreadHashLock {
 public:
     ThreadHashLock();
     ~ThreadHashLock();
     ThreadHashLock(const ThreadHashLock&) = delete;
     ThreadHashLock& operator=(const ThreadHashLock&) = delete;
-
-private:
-    bool held_;
 };
 
 }  // namespace qor

@@ -106,6 +106,7 @@ GLXContext createContext(Display* dpy, const CreationForm& form, ContextRecipe r
                          GLXContext shareList) {
     const FloatTrapsOff floatTrapsOff;
     obeyThreadSetting();
+    keepThreadsApart(nullptr);
     if (const ThreadHashLock lock; !checkOwnHashSlot(form.conflictPlace)) return nullptr;
     if (!recipe.config || !supportsRenderType(*recipe.config, recipe.renderType)) return nullptr;
     GlxDisplayPrivate* display = __glXSetupForCommand(dpy);

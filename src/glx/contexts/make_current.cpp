@@ -38,6 +38,7 @@ void replaceCurrentContext(GlxClientContext& successor) {
     GlxClientContext& previous = __glXGetCurrentMasterContext();
     setCurrentContext(successor);
     noteCurrentCore(callersHashSlot(), successor.screenRecord);
+    if (isDummy(successor)) noteNothingCurrent();
     if (isDummy(previous) || &previous == &successor) return;
 
     for (GlxClientContext& screen : screensOf(previous)) recordBinding(screen, {});
@@ -49,6 +50,7 @@ void replaceCurrentContext(GlxClientContext& successor) {
 void dropCurrentContext() {
     clearCurrentContext();
     noteCurrentCore(callersHashSlot(), nullptr);
+    noteNothingCurrent();
 }
 
 /// A thread that reaches for another thread's context loses the one that it has. Without the
@@ -121,6 +123,7 @@ void becomeCurrent(GlxClientContext& context, const Binding& binding) {
 void abandonCurrentContext() { replaceCurrentContext(dummyContext); }
 
 Bool __glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, GLXContext ctx) {
+    if (const GlxClientContext* wanted = contextOf(ctx)) keepThreadsApart(wanted);
     Display* oldDisplay = callersDisplay();
     if (!ctx) {
         const ContextChange change(oldDisplay);

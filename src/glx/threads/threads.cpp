@@ -34,6 +34,10 @@ constinit std::atomic<bool> __glXIsMtEnv = false;
 /// The thread that last made a context current, unless it has ended.
 constinit std::atomic<thread_t> latestOwner = kNoThread;
 
+/// In single-threaded mode, the thread that has made the current context current or is making one
+/// current, until nothing is current or it ends.
+constinit std::atomic<thread_t> currentHolder = kNoThread;
+
 std::optional<int> findThreadIdOffset() {
     if constexpr (!kOnSparc) return thr_id_offset();
     const auto* code = reinterpret_cast<const uint32_t*>(glx_thr_self.load());
@@ -45,6 +49,8 @@ std::optional<int> findThreadIdOffset() {
 void onThreadExit(thread_t thread) {
     thread_t expected = thread;
     latestOwner.compare_exchange_strong(expected, kNoThread);
+    expected = thread;
+    currentHolder.compare_exchange_strong(expected, kNoThread);
 
     // In single-threaded mode the current context is everybody's, and stays. The test comes before
     // the lock because worker threads, which own no context, are joined under it.
@@ -63,12 +69,34 @@ void onThreadExit(thread_t thread) {
 }
 
 /// The current context stays with the thread that made it current, or else goes to the caller.
-void switchToMultiThreadedMode() {
+void switchToMultiThreadedMode(bool dispatchNow) {
+    __glXInitThreadLibrary();
+    __glXExtractThreadIdOffset();
+    const ThreadHashLock lock;
+    if (isMultiThreaded()) return;
     GlxClientContext& current = __glXGetCurrentMasterContext();
     if (!isDummy(current) && latestOwner == kNoThread) current.ownerThread = thr_self();
-    buildThreadHash(current.ownerThread, current);
+    becomeMultiThreaded(current.ownerThread, dispatchNow);
     noteCurrentCore(0, nullptr);
     noteCurrentCore(hashSlotOf(current.ownerThread), current.screenRecord);
+}
+
+/// Whether the calling thread would work beside a thread that holds the current context. A caller
+/// that is about to make `wanted` current holds it otherwise from now on.
+bool meetsHolder(const GlxClientContext* wanted) {
+    const ThreadHashLock lock;
+    if (isMultiThreaded()) return false;
+    const thread_t self = thr_self();
+    const thread_t holder = currentHolder;
+    if (holder == kNoThread || holder == self) {
+        if (wanted) {
+            currentHolder = self;
+            thr_on_exit(onThreadExit);
+        }
+        return false;
+    }
+    // Reaching for the holder's own context is refused as ever.
+    return wanted != &__glXGetCurrentMasterContext();
 }
 
 }  // namespace
@@ -77,6 +105,18 @@ void obeyThreadSetting() {
     if (__glXIsMtEnv) return;
     if (!isMultiThreaded() && std::getenv("QOR_OGL_IS_MT")) glXInitThreadsQOR();
     __glXIsMtEnv = true;
+}
+
+void keepThreadsApart(const GlxClientContext* wanted) {
+    // Both threads would record into one stream, write into one render buffer or call one core
+    // context at once, whichever of them the program's pointers led to; a new context that shares
+    // the holder's would even have its screens drained from here. A current context per thread is
+    // what GLX promises anyway, so the program gets the mode that it did not ask for.
+    if (!isMultiThreaded() && meetsHolder(wanted)) switchToMultiThreadedMode(true);
+}
+
+void noteNothingCurrent() {
+    if (!isMultiThreaded()) currentHolder = kNoThread;
 }
 
 void watchCallingThread() {
@@ -92,8 +132,6 @@ void __glXExtractThreadIdOffset() {
 }  // namespace qor
 
 Bool glXInitThreadsQOR() {
-    qor::__glXInitThreadLibrary();
-    qor::__glXExtractThreadIdOffset();
-    if (!qor::isMultiThreaded()) qor::switchToMultiThreadedMode();
+    qor::switchToMultiThreadedMode(false);
     return True;
 }

@@ -1,0 +1,181 @@
+// Threads that make contexts of their own current in a program that never asked for a context per
+// thread. Each test runs in a process of its own, since the library switches modes for good.
+
+#include "support/gl_window.h"
+#include "support/scoped_env.h"
+#include "support/server_fixture.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <latch>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Road {
+    const char* name;
+    int screens;  ///< 0: the headless server, whose contexts are indirect.
+    const char* xinerama = nullptr;
+};
+
+constexpr Road kRoads[] = {
+    {.name = "indirect", .screens = 0},
+    {.name = "direct", .screens = 1},
+    {.name = "forwarding", .screens = 3, .xinerama = "singlethread"},
+    {.name = "recording", .screens = 4},  // by default, as the window is double-buffered
+};
+
+/// Whether the threads share one display, as Xlib allows once XInitThreads has been called.
+enum class Displays { OwnEach, Shared };
+
+constexpr int kThreads = 2;
+constexpr int kRounds = 3;
+constexpr int kFrames = 60;
+/// A round takes a second or two, and a sanitizer makes that several times longer.
+constexpr auto kRoundLimit = 90s;
+/// Across every screen of a wall of four.
+constexpr Rect kPlaces[kThreads] = {{100, 0, 700, 8}, {100, 40, 700, 8}};
+constexpr GLsizei kTextureSize = 4;
+
+struct Rgba {
+    GLubyte r, g, b, a;
+    bool operator==(const Rgba&) const = default;
+};
+
+Rgba colourOf(int thread, int frame) {
+    return {static_cast<GLubyte>(40 + 100 * thread), static_cast<GLubyte>(frame * 4), 200, 255};
+}
+
+/// What one thread saw go wrong.
+struct Outcome {
+    int wrongContexts = 0;
+    int wrongFrames = 0;
+};
+
+/// Uploads a texture of its own colour in each frame, draws it over the window and reads it back.
+Outcome drawFrames(const GlWindow& gl, int thread) {
+    Outcome outcome;
+    const int width = kPlaces[thread].width;
+    std::vector<Rgba> row(width);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        outcome.wrongContexts += glXGetCurrentContext() != gl.context;
+        const std::vector<Rgba> texels(std::size_t{kTextureSize} * kTextureSize,
+                                       colourOf(thread, frame));
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTextureSize, kTextureSize, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texels.data());
+        glEnable(GL_TEXTURE_2D);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex2f(-1, -1);
+        glTexCoord2f(1, 0);
+        glVertex2f(1, -1);
+        glTexCoord2f(1, 1);
+        glVertex2f(1, 1);
+        glTexCoord2f(0, 1);
+        glVertex2f(-1, 1);
+        glEnd();
+        glReadPixels(0, 0, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+        glDeleteTextures(1, &texture);
+        outcome.wrongFrames += std::count(row.begin(), row.end(), colourOf(thread, frame)) != width;
+    }
+    return outcome;
+}
+
+class UnpreparedThreads : public ServerTest,
+                          public testing::WithParamInterface<std::tuple<Road, Displays>> {
+protected:
+    void SetUp() override {
+        if (displays() == Displays::Shared) XInitThreads();
+        if (road().xinerama) xinerama_.emplace("QOR_OGL_XINERAMA", road().xinerama);
+        if (road().screens == 0) {
+            connectToHeadless();
+            displayName_ = headless.displayName();
+        } else {
+            connect({.screens = road().screens, .keepLog = false});
+            displayName_ = server().displayName();
+        }
+    }
+
+    static const Road& road() { return std::get<0>(GetParam()); }
+    static Displays displays() { return std::get<1>(GetParam()); }
+
+    /// Both threads at once, each with a window and a context of its own that shares the first
+    /// one's textures. A thread that never ends cannot be stopped, so the process ends with the
+    /// failure.
+    std::array<Outcome, kThreads> runRound(int round) {
+        std::latch created{1};
+        std::latch drawn{kThreads};
+        GLXContext first = nullptr;
+        std::array<std::future<Outcome>, kThreads> running;
+        for (int thread = 0; thread < kThreads; ++thread) {
+            running[thread] = std::async(std::launch::async, [&, thread] {
+                const XOwned<Display> own =
+                    displays() == Displays::OwnEach ? openDisplay(displayName_) : nullptr;
+                Display* dpy = own ? own.get() : display;
+                if (thread > 0) created.wait();
+                std::optional<GlWindow> gl;
+                gl.emplace(dpy, kPlaces[thread], usualVisual(), first);
+                if (thread == 0) {
+                    first = gl->context;
+                    created.count_down();
+                }
+                const Outcome outcome = drawFrames(*gl, thread);
+                drawn.arrive_and_wait();
+                gl.reset();
+                return outcome;
+            });
+        }
+        std::array<Outcome, kThreads> outcomes;
+        for (int thread = 0; thread < kThreads; ++thread) {
+            if (running[thread].wait_for(kRoundLimit) != std::future_status::ready) {
+                std::fprintf(stderr, "On the %s road, round %d: thread %d hangs\n", road().name,
+                             round, thread);
+                ADD_FAILURE() << "the threads hang";
+                std::_Exit(EXIT_FAILURE);
+            }
+            outcomes[thread] = running[thread].get();
+        }
+        return outcomes;
+    }
+
+private:
+    std::optional<ScopedEnv> xinerama_;
+    std::string displayName_;
+};
+
+TEST_P(UnpreparedThreads, EachEndsWithItsOwnPictures) {
+    for (int round = 0; round < kRounds; ++round) {
+        const std::array<Outcome, kThreads> outcomes = runRound(round);
+        for (int thread = 0; thread < kThreads; ++thread) {
+            EXPECT_EQ(outcomes[thread].wrongContexts, 0) << "thread " << thread;
+            EXPECT_EQ(outcomes[thread].wrongFrames, 0) << "thread " << thread;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, UnpreparedThreads,
+                         testing::Combine(testing::ValuesIn(kRoads),
+                                          testing::Values(Displays::OwnEach, Displays::Shared)),
+                         [](const auto& instance) {
+                             const bool shared = std::get<1>(instance.param) == Displays::Shared;
+                             return std::string(std::get<0>(instance.param).name) +
+                                    (shared ? "OnOneDisplay" : "OnDisplaysOfTheirOwn");
+                         });
+
+}  // namespace
+}  // namespace qor::test
