@@ -1,24 +1,14 @@
 #include "context/thread_dispatch.h"
 
-#include "context/thread_hash.h"
+#include "context/thread_twins.h"
+
+// The per-vertex twins are built in vertex_thread_dispatch.cpp.
+#define GL_TWIN_LINKAGE extern
+#include "context/vertex_twins.def"
+#undef GL_TWIN_LINKAGE
 
 namespace qor {
 namespace {
-
-[[gnu::always_inline]] inline const GlxContextHeader& routeOf(thread_t thread) {
-    return *__glXThreadArray[hashSlotOf(thread)].load(std::memory_order_relaxed)->route;
-}
-
-template <auto Slot, typename Result, typename... Args>
-Result cglxMT(OglContext*, Args... args) {
-    return callSlot<Slot>(routeOf(thr_self()), args...);
-}
-
-template <auto Slot, typename Result, typename... Args>
-Result cglxMTIL(OglContext*, Args... args) {
-    const thread_t thread = thr_id_at(__glXThreadIdOffset.load(std::memory_order_relaxed));
-    return callSlot<Slot>(routeOf(thread), args...);
-}
 
 template <typename Table>
 constexpr Table cglxInitApiMTTable() {

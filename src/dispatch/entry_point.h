@@ -6,12 +6,15 @@
 // vertex costs three loads and a jump. The global offset table of position-independent code would
 // add a dependent load for each variable. The dynamic linker resolves those addresses as it does
 // the offset table: to the program's copy of a variable where the program has one, so the library,
-// the program and every module share one copy.
+// the program and every module share one copy. They are marked hot, as are their thread-dispatch
+// twins (context/vertex_thread_dispatch.cpp), which are built the same way: the linker puts the hot
+// text of all files together ahead of the rest, so a vertex runs through one small region of code.
 //
 // The rest (entry_points.cpp) is ordinary position-independent code.
 #pragma once
 
 #include "dispatch/dispatch_variables.h"
+#include "dispatch/per_vertex.h"
 
 namespace qor {
 namespace {
@@ -38,47 +41,11 @@ template <typename Table, typename Function, typename... Args>
 #define GL_FUNCTION(function, name, result, parameters, arguments) \
     result function parameters { return dispatch GL_AFTER(&GL_TABLE::name, arguments); }
 
-/// Another name for a function of the same file.
-#define GL_ALIAS(otherName, name) \
-    extern "C" [[gnu::alias("gl" #name)]] decltype(gl##name) gl##otherName;
-
-// GL_PER_VERTEX_PROC(name) and GL_PER_VERTEX_PRIM(name) are 1 for a command of that table whose
-// exported function is per-vertex, else 0: every PrimTable command but those marked here, and of
-// the ProcTable End alone. (glBegin is written out in vertex_entry_points.cpp.)
-#define GL_PER_VERTEX_PROC(name) GL_SECOND_OF(GL_PER_VERTEX_PROC_##name, 0, ~)
-#define GL_PER_VERTEX_PRIM(name) GL_SECOND_OF(GL_PER_VERTEX_PRIM_##name, 1, ~)
-
-#define GL_PER_VERTEX_PROC_End ~, 1
-#define GL_PER_VERTEX_PRIM_EdgeFlag ~, 0
-#define GL_PER_VERTEX_PRIM_EdgeFlagv ~, 0
-#define GL_PER_VERTEX_PRIM_Materialf ~, 0
-#define GL_PER_VERTEX_PRIM_Materiali ~, 0
-#define GL_PER_VERTEX_PRIM_Materialfv ~, 0
-#define GL_PER_VERTEX_PRIM_Materialiv ~, 0
-#define GL_PER_VERTEX_PRIM_EvalCoord2f ~, 0
-#define GL_PER_VERTEX_PRIM_EvalCoord2d ~, 0
-#define GL_PER_VERTEX_PRIM_EvalCoord2fv ~, 0
-#define GL_PER_VERTEX_PRIM_EvalCoord2dv ~, 0
-#define GL_PER_VERTEX_PRIM_EvalCoord1f ~, 0
-#define GL_PER_VERTEX_PRIM_EvalCoord1d ~, 0
-#define GL_PER_VERTEX_PRIM_EvalCoord1fv ~, 0
-#define GL_PER_VERTEX_PRIM_EvalCoord1dv ~, 0
-#define GL_PER_VERTEX_PRIM_EvalPoint1 ~, 0
-#define GL_PER_VERTEX_PRIM_EvalPoint2 ~, 0
-#define GL_PER_VERTEX_PRIM_CallList ~, 0
-#define GL_PER_VERTEX_PRIM_CallLists ~, 0
-#define GL_PER_VERTEX_PRIM_ArrayElement ~, 0
-
-// A name marked above expands to "~, flag", which moves the flag into second place.
-#define GL_SECOND_OF(...) GL_SECOND_OF_LIST(__VA_ARGS__)
-#define GL_SECOND_OF_LIST(first, second, ...) second
-
-/// GL_IF(1, tokens) is the tokens; GL_IF(0, tokens) is nothing.
-#define GL_IF(flag, ...) GL_IF_CAT(GL_IF_, flag)(__VA_ARGS__)
-#define GL_IF_CAT(a, b) GL_IF_PASTE(a, b)
-#define GL_IF_PASTE(a, b) a##b
-#define GL_IF_1(...) __VA_ARGS__
-#define GL_IF_0(...)
-#define GL_NOT(flag) GL_IF_CAT(GL_NOT_, flag)
-#define GL_NOT_0 1
-#define GL_NOT_1 0
+/// Another name for a function of the same file, with its attributes where the compiler can copy
+/// them (the compiler that builds the library can, and wants the hot ones copied).
+#define GL_ALIAS(otherName, name) extern "C" GL_ALIAS_OF(name) decltype(gl##name) gl##otherName;
+#if __has_cpp_attribute(gnu::copy)
+#define GL_ALIAS_OF(name) [[gnu::alias("gl" #name), gnu::copy(gl##name)]]
+#else
+#define GL_ALIAS_OF(name) [[gnu::alias("gl" #name)]]
+#endif

@@ -1,6 +1,6 @@
-// The per-vertex gl functions: glBegin, glEnd and the PrimTable commands that entry_point.h leaves
-// to this file. It is built as position-dependent code, which makes the variables' addresses a part
-// of each function (see entry_point.h).
+// The per-vertex gl functions: glBegin, glEnd and the PrimTable commands that per_vertex.h names.
+// The file is built as position-dependent code, which makes the variables' addresses a part of each
+// function, and every function is hot, which puts it in the per-vertex region (see entry_point.h).
 
 #include <GL/gl.h>
 
@@ -9,7 +9,7 @@
 using namespace qor;
 
 #define GL_ENTRY_Exported(name, ...) \
-    GL_IF(GL_PER_VERTEX(name), extern "C" GL_FUNCTION(gl##name, name, __VA_ARGS__))
+    GL_IF(GL_PER_VERTEX(name), extern "C" [[gnu::hot]] GL_FUNCTION(gl##name, name, __VA_ARGS__))
 #define GL_ENTRY_Vectored(...)
 #define GL_ENTRY_Local(...)
 #define GL_ENTRY_Special(...)
@@ -19,7 +19,7 @@ using namespace qor;
 
 #include "dispatch/entry_rows.def"
 
-extern "C" void glBegin(GLenum mode) {
+extern "C" [[gnu::hot]] void glBegin(GLenum mode) {
     const GLuint index = primitiveIndexOf(mode);
     dispatch(kBeginSlots[index], index);
 }

@@ -1,6 +1,7 @@
 #include "glx/glx_strings.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "base/extension_list.h"
@@ -13,17 +14,40 @@ namespace {
 
 constexpr char GLXClientVersion[] = "1.3 Qor OpenGL 1.3 patch 246802-46 for Velonix";
 
-constexpr char GLXClientExtensions[] =
-    "GLX_EXT_visual_info "
-    "GLX_QOR_get_transparent_index "
-    "GLX_QOR_init_threads "
-    "GLX_QOR_disable_xinerama "
-    "GLX_SGIX_fbconfig "
-    "GLX_SGI_make_current_read "
-    "GLX_SGIX_pbuffer "
-    "GLX_ARB_multisample "
-    "GLX_SGI_video_sync "
-    "GLX_QORX_dri ";
+enum class GlxReach { Exported, Unexported };
+
+struct GlxExtension {
+    GlxReach reach;
+    std::string_view name;
+};
+
+constexpr GlxExtension kGlxExtensions[] = {
+#define GLX_EXTENSION(reach, name, entryPoints) {GlxReach::reach, name},
+#include "glx/glx_extensions.def"
+#undef GLX_EXTENSION
+};
+
+/// The client string names only the extensions whose entry points are all exported, each followed
+/// by a blank.
+constexpr auto kClientExtensionsText = [] {
+    constexpr std::size_t kSize = [] {
+        std::size_t size = 1;
+        for (const GlxExtension& extension : kGlxExtensions) {
+            if (extension.reach == GlxReach::Exported) size += extension.name.size() + 1;
+        }
+        return size;
+    }();
+    std::array<char, kSize> text{};
+    char* next = text.data();
+    for (const GlxExtension& extension : kGlxExtensions) {
+        if (extension.reach != GlxReach::Exported) continue;
+        next = std::ranges::copy(extension.name, next).out;
+        *next++ = ' ';
+    }
+    return text;
+}();
+
+constexpr const char* GLXClientExtensions = kClientExtensionsText.data();
 
 }  // namespace
 

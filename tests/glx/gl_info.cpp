@@ -22,24 +22,6 @@ namespace {
 constexpr int kX = 448;
 constexpr int kSize = 128;
 
-/// The GLX extensions that this library may list, with their entry points.
-constexpr std::pair<std::string_view, std::string_view> kGlxExtensions[] = {
-    {"GLX_EXT_visual_info", ""},
-    {"GLX_QOR_get_transparent_index", "glXGetTransparentIndexQOR"},
-    {"GLX_QOR_init_threads", "glXInitThreadsQOR"},
-    {"GLX_QOR_disable_xinerama", "glXDisableXineramaQOR"},
-    {"GLX_SGIX_fbconfig",
-     "glXGetFBConfigAttribSGIX glXChooseFBConfigSGIX glXCreateGLXPixmapWithConfigSGIX "
-     "glXCreateContextWithConfigSGIX glXGetVisualFromFBConfigSGIX glXGetFBConfigFromVisualSGIX"},
-    {"GLX_SGI_make_current_read", "glXMakeCurrentReadSGI glXGetCurrentReadDrawableSGI"},
-    {"GLX_SGIX_pbuffer",
-     "glXCreateGLXPbufferSGIX glXDestroyGLXPbufferSGIX glXQueryGLXPbufferSGIX "
-     "glXSelectEventSGIX glXGetSelectedEventSGIX"},
-    {"GLX_ARB_multisample", ""},
-    {"GLX_SGI_video_sync", "glXGetVideoSyncSGI glXWaitVideoSyncSGI"},
-    {"GLX_QORX_dri", ""},
-};
-
 struct Limit {
     GLenum pname;
     const char* name;
@@ -94,23 +76,8 @@ void fail(const std::string& what) {
 const char* orNull(const char* text) { return text ? text : "(null)"; }
 const char* orNull(const GLubyte* text) { return orNull(reinterpret_cast<const char*>(text)); }
 
-/// Fails for every entry point that glXGetProcAddress doesn't find.
-void findEntryPoints(std::string_view extension, std::string_view entryPoints) {
-    for (const std::string_view name : namesIn(entryPoints)) {
-        if (!isExported(name)) fail(std::string(extension) + " without " + std::string(name));
-    }
-}
-
 void checkGlxExtensions(const char* list) {
-    for (const std::string_view name : namesIn(orNull(list))) {
-        const auto* known = std::ranges::find(
-            kGlxExtensions, name, &std::pair<std::string_view, std::string_view>::first);
-        if (known == std::end(kGlxExtensions)) {
-            fail("the entry points of " + std::string(name) + " are unknown here");
-        } else {
-            findEntryPoints(name, known->second);
-        }
-    }
+    for (const std::string& unserved : glxUnservedIn(orNull(list))) fail(unserved);
 }
 
 void printGlxStrings(Display* display) {
@@ -123,7 +90,9 @@ void printGlxStrings(Display* display) {
     std::printf("client glx vendor string: %s\n", orNull(glXGetClientString(display, GLX_VENDOR)));
     std::printf("client glx version string: %s\n",
                 orNull(glXGetClientString(display, GLX_VERSION)));
-    std::printf("client glx extensions: %s\n", orNull(glXGetClientString(display, GLX_EXTENSIONS)));
+    const char* client = glXGetClientString(display, GLX_EXTENSIONS);
+    std::printf("client glx extensions: %s\n", orNull(client));
+    checkGlxExtensions(client);
     const char* usable = glXQueryExtensionsString(display, 0);
     std::printf("GLX extensions: %s\n", orNull(usable));
     checkGlxExtensions(usable);

@@ -1,18 +1,39 @@
 #include "glx_fixture.h"
+#include "support/client_extensions.h"
 
 namespace qor::test {
 namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 using GlxStrings = GlxTest;
 
 TEST(GlxClient, DescribesItselfWithoutADisplay) {
     EXPECT_STREQ(glXGetClientString(nullptr, GLX_VENDOR), "Qor Works, Inc.");
     EXPECT_THAT(glXGetClientString(nullptr, GLX_VERSION), testing::StartsWith("1.3 "));
-    EXPECT_THAT(glXGetClientString(nullptr, GLX_EXTENSIONS), testing::EndsWith(" GLX_QORX_dri "));
+    EXPECT_STREQ(glXGetClientString(nullptr, GLX_EXTENSIONS),
+                 "GLX_EXT_visual_info GLX_QOR_get_transparent_index GLX_QOR_init_threads "
+                 "GLX_QOR_disable_xinerama GLX_SGIX_fbconfig GLX_SGI_make_current_read "
+                 "GLX_SGIX_pbuffer GLX_ARB_multisample GLX_QORX_dri ");
     EXPECT_EQ(glXGetClientString(nullptr, GLX_EXTENSIONS + 1), nullptr);
+}
+
+TEST(GlxClient, NamesOnlyTheExtensionsWhoseEntryPointsAProgramFinds) {
+    EXPECT_THAT(glxUnservedIn(glXGetClientString(nullptr, GLX_EXTENSIONS)), IsEmpty());
+    for (const GlxExtension& extension : kGlxExtensions) {
+        SCOPED_TRACE(extension.name);
+        std::vector<std::string_view> missing;
+        for (const std::string_view name : namesIn(extension.entryPoints)) {
+            if (!isExported(name)) missing.push_back(name);
+        }
+        if (extension.reach == GlxReach::Exported) {
+            EXPECT_THAT(missing, IsEmpty());
+        } else {
+            EXPECT_THAT(missing, Not(IsEmpty())) << "all there now: name it";
+        }
+    }
 }
 
 TEST(GlxClient, FindsItsOwnFunctionsAndNobodyElses) {
@@ -49,6 +70,7 @@ TEST_F(GlxStrings, UsableExtensionsAreThoseOfBothSidesInTheOrderOfTheShorterList
         {two, "GLX_SGIX_pbuffer GLX_EXT_visual_info "},
         {two + " " + std::string(300, 'x'), "GLX_EXT_visual_info GLX_SGIX_pbuffer "},
         {"GLX_QORX_dri", "GLX_QORX_dri "},
+        {"GLX_SGI_video_sync GLX_SGIX_pbuffer", "GLX_SGIX_pbuffer "},
         {"GLX_other", ""},
         {"", ""},
     };

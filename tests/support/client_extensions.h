@@ -1,5 +1,6 @@
-// The library's table of the GL extensions that it names to servers, as a program may read it: each
-// extension with the entry points through which a program uses it.
+// The library's tables of the GL extensions that it names to servers and of the GLX extensions that
+// it names to programs, as a program may read them: each extension with the entry points through
+// which a program uses it.
 #pragma once
 
 #include <GL/glx.h>
@@ -23,6 +24,20 @@ inline constexpr ClientExtension kClientExtensions[] = {
 #define CLIENT_EXTENSION(reach, names, entryPoints) {Reach::reach, names, entryPoints},
 #include "client_extensions.def"
 #undef CLIENT_EXTENSION
+};
+
+enum class GlxReach { Exported, Unexported };
+
+struct GlxExtension {
+    GlxReach reach;
+    std::string_view name;
+    std::string_view entryPoints;
+};
+
+inline constexpr GlxExtension kGlxExtensions[] = {
+#define GLX_EXTENSION(reach, name, entryPoints) {GlxReach::reach, name, entryPoints},
+#include "glx_extensions.def"
+#undef GLX_EXTENSION
 };
 
 /// The names in a list that blanks separate.
@@ -63,6 +78,25 @@ inline std::vector<std::string> unservedIn(std::string_view list) {
         if (!extension) continue;
         for (const std::string_view entryPoint : namesIn(extension->entryPoints)) {
             if (!isExported(entryPoint)) unserved.emplace_back(entryPoint);
+        }
+    }
+    return unserved;
+}
+
+/// The GLX extensions in `list` of which a program would miss an entry point, or could not know
+/// them, each with what it misses.
+inline std::vector<std::string> glxUnservedIn(std::string_view list) {
+    std::vector<std::string> unserved;
+    for (const std::string_view name : namesIn(list)) {
+        const auto* extension = std::ranges::find(kGlxExtensions, name, &GlxExtension::name);
+        if (extension == std::end(kGlxExtensions)) {
+            unserved.push_back(std::string(name) + " (entry points unknown)");
+            continue;
+        }
+        for (const std::string_view entryPoint : namesIn(extension->entryPoints)) {
+            if (!isExported(entryPoint)) {
+                unserved.push_back(std::string(name) + " without " + std::string(entryPoint));
+            }
         }
     }
     return unserved;
