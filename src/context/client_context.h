@@ -64,10 +64,10 @@ struct GeometryProtocol {
     bool serverGeomAttributes;  ///< Attributes.
 };
 
-/// Where the commands that the server executes stand. The Qor server finds a command out of place
-/// itself; for the others the encoders keep this, and refuse what must not follow glBegin.
+/// Where the commands that the server executes stand, as far as the client knows. The encoders keep
+/// this, and refuse what must not follow glBegin.
 struct BeginEndState {
-    bool inside;      ///< Between a glBegin and its glEnd. Only ever set toward other servers.
+    bool inside;      ///< Between a glBegin and its glEnd.
     GLenum listMode;  ///< Of the display list being compiled, or 0.
 };
 

@@ -24,8 +24,8 @@ constexpr bool mayFollowBegin = false;
 template <>
 constexpr bool mayFollowBegin<&ProcTable::End> = true;
 
-/// Any other command there is refused toward a server that would answer it all the same: a query
-/// with values that it has no right to, such as thousands for a pixel map that holds one.
+/// Any other command there is refused, since a server may answer it all the same: a query with
+/// values that it has no right to, such as thousands for a pixel map that holds one.
 ///
 /// The client counts what glBegin and glEnd themselves execute (see `BeginEndState`). It doesn't
 /// follow them into glCallList and glCallLists: those are per-vertex commands, and the names that

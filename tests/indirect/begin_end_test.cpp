@@ -68,9 +68,12 @@ protected:
     }
 };
 
-TEST_F(BeginEndTest, OtherServersAreSentNothingThatOpenGlRefusesThere) {
-    restart({.vendor = kOtherVendor});
-    expectEachRefused([this] { EXPECT_THAT(takeRequests(), ElementsAre(pointsWith())); });
+TEST_F(BeginEndTest, NoServerIsSentWhatOpenGlRefusesThere) {
+    for (const char* vendor : {kQorVendor, kOtherVendor}) {
+        SCOPED_TRACE(vendor);
+        restart({.vendor = vendor});
+        expectEachRefused([this] { EXPECT_THAT(takeRequests(), ElementsAre(pointsWith())); });
+    }
 }
 
 TEST_F(BeginEndTest, PerVertexCommandsStillGoThere) {
@@ -92,21 +95,6 @@ TEST_F(BeginEndTest, PerVertexCommandsStillGoThere) {
                                                            .f32(6, 7))));
 }
 
-TEST_F(BeginEndTest, TheQorServerStillJudgesForItself) {
-    server().onGlx(kGetIntegerv, Action::reply(W().u32(0, 1, 9)));
-    GLint value = 0;
-    glBegin(GL_POINTS);
-    glScissor(1, 2, 3, 4);
-    glGetIntegerv(GL_DITHER, &value);
-    glEnd();
-    EXPECT_EQ(value, 9);
-    EXPECT_THAT(
-        takeRequests(),
-        ElementsAre(
-            single(glx::kRender, W().u16(8, kBegin).u32(GL_POINTS).u16(20, 103).u32(1, 2, 3, 4)),
-            single(kGetIntegerv, W().u32(GL_DITHER)), single(glx::kRender, W().u16(4, kEnd))));
-}
-
 TEST_F(BeginEndTest, OnlyWhatIsExecutedCounts) {
     restart({.vendor = kOtherVendor});
     server().onGlx(kGetIntegerv, Action::reply(W().u32(0, 1, 9)));
@@ -126,23 +114,33 @@ TEST_F(BeginEndTest, OnlyWhatIsExecutedCounts) {
     EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
 }
 
-/// The headless server answers some queries there with whatever it holds.
-class BeginEndOnTheRealServerTest : public ServerTest {
+/// The headless server answers some queries there with whatever it holds. So does a Qor server that
+/// hands the commands on to it, as the stand-in does.
+class BeginEndOnTheRealServerTest : public ServerTest, public testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        connectToHeadless();
+        if (GetParam()) {
+            connect({.directAccess = false});
+        } else {
+            connectToHeadless();
+        }
         gl.emplace(display, Rect{0, 0, 64, 64});
     }
 
     std::optional<GlWindow> gl;
 };
 
-TEST_F(BeginEndOnTheRealServerTest, QueriesThereAreRefusedAndTheConnectionStaysInStep) {
+TEST_P(BeginEndOnTheRealServerTest, QueriesThereAreRefusedAndTheConnectionStaysInStep) {
     expectEachRefused([this] {
         EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
         EXPECT_THAT(errors.take(display), IsEmpty());
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(, BeginEndOnTheRealServerTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& throughQor) {
+                             return throughQor.param ? "ThroughAQorServer" : "Directly";
+                         });
 
 }  // namespace
 }  // namespace qor::test

@@ -4,7 +4,6 @@
 
 #include "indirect/commands/commands.h"
 #include "indirect/data_sizes.h"
-#include "indirect/unsized_call.h"
 #include "indirect/variable_command.h"
 
 namespace qor {
@@ -12,8 +11,10 @@ namespace {
 
 template <RenderOpcode Opcode>
 void cglxiCallLists(OglContext* gc, GLsizei n, GLenum type, const void* lists) {
-    if (n < 0 && refuseUnsizedCall(gc, GL_INVALID_VALUE)) return;
-    if (pvglCallLists_size(1, type) == 0 && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
+    if (n < 0 || pvglCallLists_size(1, type) == 0) {
+        recordError(gc, n < 0 ? GL_INVALID_VALUE : GL_INVALID_ENUM);
+        return;
+    }
     sendVariableCommand(gc, Opcode, commandFields(n, type),
                         CommandData::at(lists, pvglCallLists_size(n, type)));
 }
