@@ -27,11 +27,9 @@ constexpr bool mayFollowBegin<&ProcTable::End> = true;
 /// Any other command there is refused, since a server may answer it all the same: a query with
 /// values that it has no right to, such as thousands for a pixel map that holds one.
 ///
-/// The client counts what glBegin and glEnd themselves execute (see `BeginEndState`). It doesn't
-/// follow them into glCallList and glCallLists: those are per-vertex commands, and the names that
-/// they call may come from glListBase or from a list that another context sharing them compiled.
-/// After a list with an unmatched glBegin the server judges what follows, as it did before; after
-/// one with an unmatched glEnd the client refuses until the application's own glEnd.
+/// The client counts what glBegin and glEnd themselves execute (see `BeginEndState`), and stops
+/// counting at a call of display lists, until its own next glBegin or glEnd. So it refuses nothing
+/// that the server would take.
 template <auto Slot, typename Result, typename... Args>
 Result outsideBeginEnd(OglContext* gc, Args... args) {
     if (recordOf(gc).beginEnd.inside) [[unlikely]] {

@@ -95,6 +95,26 @@ TEST_F(BeginEndTest, PerVertexCommandsStillGoThere) {
                                                            .f32(6, 7))));
 }
 
+/// A called list may have ended the primitive, so the server judges until the next glBegin.
+TEST_F(BeginEndTest, AfterACalledListTheServerJudges) {
+    server().onGlx(kGetIntegerv, Action::reply(W().u32(0, 1, 9)));
+    GLint value = 0;
+    glBegin(GL_POINTS);
+    glCallList(1);
+    glScissor(1, 2, 3, 4);
+    glGetIntegerv(GL_DITHER, &value);
+    glEnd();
+    EXPECT_EQ(value, 9);
+    EXPECT_THAT(
+        takeRequests(),
+        ElementsAre(
+            single(glx::kRender,
+                   W().u16(8, kBegin).u32(GL_POINTS).u16(8, 1).u32(1).u16(20, 103).u32(1, 2, 3, 4)),
+            single(kGetIntegerv, W().u32(GL_DITHER)), single(glx::kRender, W().u16(4, kEnd))));
+
+    expectEachRefused([this] { EXPECT_THAT(takeRequests(), ElementsAre(pointsWith())); });
+}
+
 TEST_F(BeginEndTest, OnlyWhatIsExecutedCounts) {
     restart({.vendor = kOtherVendor});
     server().onGlx(kGetIntegerv, Action::reply(W().u32(0, 1, 9)));
