@@ -77,5 +77,22 @@ TEST_F(DisplayListTest, APrimitiveMayEndInACalledList) {
     }
 }
 
+/// What is out of place inside a primitive is still compiled, and raises its error again when the
+/// list is called.
+TEST_F(DisplayListTest, CompileAndExecuteKeepsWhatIsOutOfPlace) {
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE_AND_EXECUTE);
+    glBegin(GL_POINTS);
+    glEnable(GL_BLEND);
+    glEnd();
+    glEndList();
+    EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+    glCallList(list);
+    EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+}
+
 }  // namespace
 }  // namespace qor::test

@@ -115,17 +115,21 @@ TEST_F(BeginEndTest, AfterACalledListTheServerJudges) {
     expectEachRefused([this] { EXPECT_THAT(takeRequests(), ElementsAre(pointsWith())); });
 }
 
-TEST_F(BeginEndTest, OnlyWhatIsExecutedCounts) {
-    restart({.vendor = kOtherVendor});
+/// Queries are executed at once, and refused in an executed primitive. Whatever goes into the list
+/// is sent, and raises its error when the list is called.
+TEST_F(BeginEndTest, WhileAListIsCompiledWhatGoesIntoItIsSent) {
     server().onGlx(kGetIntegerv, Action::reply(W().u32(0, 1, 9)));
     const auto askAfterBegin = [this](GLenum mode) {
         GLint value = 0;
         glNewList(1, mode);
         glBegin(GL_POINTS);
+        glScissor(1, 2, 3, 4);
         glGetIntegerv(GL_DITHER, &value);
         glEnd();
         glEndList();
-        takeRequests();
+        EXPECT_THAT(takeCommands(),
+                    ElementsAre(RenderCommand{kBegin, W().u32(GL_POINTS)},
+                                RenderCommand{103, W().u32(1, 2, 3, 4)}, RenderCommand{kEnd}));
         return value;
     };
     EXPECT_EQ(askAfterBegin(GL_COMPILE), 9) << "compiled, not executed";
