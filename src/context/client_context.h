@@ -64,10 +64,12 @@ struct GeometryProtocol {
     bool serverGeomAttributes;  ///< Attributes.
 };
 
-/// Where the commands that the server executes stand. The Qor server finds a command out of place
-/// itself; for the others the encoders keep this, and refuse what must not follow glBegin.
+/// Where the commands that the server executes stand, as far as the client knows. The encoders keep
+/// this, and refuse what must not follow glBegin.
 struct BeginEndState {
-    bool inside;      ///< Between a glBegin and its glEnd. Only ever set toward other servers.
+    /// Between a glBegin and its glEnd, for sure. A call of display lists makes it false: the
+    /// client doesn't know where they leave the server.
+    bool inside;
     GLenum listMode;  ///< Of the display list being compiled, or 0.
 };
 

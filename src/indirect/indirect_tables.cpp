@@ -1,5 +1,7 @@
 #include "indirect/indirect_tables.h"
 
+#include <type_traits>
+
 #include "context/client_context.h"
 #include "glcore/slots.h"
 #include "indirect/arrays/array_commands.h"
@@ -24,17 +26,67 @@ constexpr bool mayFollowBegin = false;
 template <>
 constexpr bool mayFollowBegin<&ProcTable::End> = true;
 
-/// Any other command there is refused toward a server that would answer it all the same: a query
-/// with values that it has no right to, such as thousands for a pixel map that holds one.
+template <auto Slot, auto Other>
+consteval bool isSameSlot() {
+    if constexpr (std::is_same_v<decltype(Slot), decltype(Other)>) {
+        return Slot == Other;
+    } else {
+        return false;
+    }
+}
+
+template <auto Slot, auto... Slots>
+constexpr bool isOneOf = (isSameSlot<Slot, Slots>() || ...);
+
+/// The commands that OpenGL executes at once, and never puts into the display list being compiled:
+/// the queries, the names, the lists themselves, the client's state and the synchronisation.
+template <auto Slot>
+constexpr bool executedAtOnce = isOneOf<
+    Slot, &ProcTable::GenLists, &ProcTable::IsList, &ProcTable::DeleteLists, &ProcTable::NewList,
+    &ProcTable::EndList, &ProcTable::GenTextures, &ProcTable::DeleteTextures,
+    &ProcTable::AreTexturesResident, &ProcTable::IsTexture, &ProcTable::FeedbackBuffer,
+    &ProcTable::SelectBuffer, &ProcTable::RenderMode, &ProcTable::Flush, &ProcTable::Finish,
+    &ProcTable::PixelStorei, &ProcTable::PixelStoref, &ProcTable::ReadPixels,
+    &ProcTable::ReadVideoPixelsQOR, &ProcTable::ReadSamplesQOR,
+    // The client's state
+    &ProcTable::ColorPointer, &ProcTable::EdgeFlagPointer, &ProcTable::IndexPointer,
+    &ProcTable::NormalPointer, &ProcTable::TexCoordPointer, &ProcTable::VertexPointer,
+    &ProcTable::ReplacementCodePointerQOR, &ProcTable::InterleavedArrays,
+    &ProcTable::EnableClientState, &ProcTable::DisableClientState, &ProcTable::ClientActiveTexture,
+    &ProcTable::PushClientAttrib, &ProcTable::PopClientAttrib, &ProcTable::LockArraysEXT,
+    &ProcTable::UnlockArraysEXT, &ProcTable::GetPointerv,
+    // Queries
+    &ProcTable::IsEnabled, &ProcTable::GetError, &ProcTable::GetString, &ProcTable::GetBooleanv,
+    &ProcTable::GetIntegerv, &ProcTable::GetFloatv, &ProcTable::GetDoublev,
+    &ProcTable::GetClipPlane, &ProcTable::GetLightiv, &ProcTable::GetLightfv,
+    &ProcTable::GetMaterialiv, &ProcTable::GetMaterialfv, &ProcTable::GetTexEnviv,
+    &ProcTable::GetTexEnvfv, &ProcTable::GetTexGeniv, &ProcTable::GetTexGenfv,
+    &ProcTable::GetTexGendv, &ProcTable::GetTexParameteriv, &ProcTable::GetTexParameterfv,
+    &ProcTable::GetTexLevelParameteriv, &ProcTable::GetTexLevelParameterfv,
+    &ProcTable::GetPixelMapuiv, &ProcTable::GetPixelMapusv, &ProcTable::GetPixelMapfv,
+    &ProcTable::GetMapiv, &ProcTable::GetMapfv, &ProcTable::GetMapdv, &ProcTable::GetTexImage,
+    &ProcTable::GetCompressedTexImage, &ProcTable::GetPolygonStipple, &ProcTable::GetColorTable,
+    &ProcTable::GetColorTableParameteriv, &ProcTable::GetColorTableParameterfv,
+    &ProcTable::GetConvolutionFilter, &ProcTable::GetSeparableFilter,
+    &ProcTable::GetConvolutionParameteriv, &ProcTable::GetConvolutionParameterfv,
+    &ProcTable::GetHistogram, &ProcTable::GetHistogramParameteriv,
+    &ProcTable::GetHistogramParameterfv, &ProcTable::GetMinmax, &ProcTable::GetMinmaxParameteriv,
+    &ProcTable::GetMinmaxParameterfv, &ProcTable::GetPixelTransformParameterivEXT,
+    &ProcTable::GetPixelTransformParameterfvEXT, &ProcTable::GetDetailTexFuncSGIS,
+    &ProcTable::GetSharpenTexFuncSGIS, &ProcTable::GetTexFilterFuncSGIS>;
+
+/// Any other command there is refused, since a server may answer it all the same: a query with
+/// values that it has no right to, such as thousands for a pixel map that holds one. While a list
+/// is being compiled, though, what goes into the list is sent: the list keeps it, and its call
+/// raises the error. Only the commands that are executed at once are still refused then.
 ///
-/// The client counts what glBegin and glEnd themselves execute (see `BeginEndState`). It doesn't
-/// follow them into glCallList and glCallLists: those are per-vertex commands, and the names that
-/// they call may come from glListBase or from a list that another context sharing them compiled.
-/// After a list with an unmatched glBegin the server judges what follows, as it did before; after
-/// one with an unmatched glEnd the client refuses until the application's own glEnd.
+/// The client counts what glBegin and glEnd themselves execute (see `BeginEndState`), and stops
+/// counting at a call of display lists, until its own next glBegin or glEnd. So it refuses nothing
+/// that the server would take.
 template <auto Slot, typename Result, typename... Args>
 Result outsideBeginEnd(OglContext* gc, Args... args) {
-    if (recordOf(gc).beginEnd.inside) [[unlikely]] {
+    const BeginEndState& state = recordOf(gc).beginEnd;
+    if (state.inside && (executedAtOnce<Slot> || state.listMode == 0)) [[unlikely]] {
         recordError(gc, GL_INVALID_OPERATION);
         return Result();
     }

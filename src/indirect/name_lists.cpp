@@ -1,16 +1,10 @@
 #include "indirect/name_lists.h"
 
-#include "indirect/unsized_call.h"
-
 namespace qor {
 
 bool canSendNames(OglContext* gc, GLsizei n, const GLuint* names) {
     if (!recordOf(gc).currentDisplay) return false;
-    if (n < 0) {
-        static_cast<void>(refuseUnsizedCall(gc, GL_INVALID_VALUE));
-        return false;
-    }
-    if (n > 0 && !names) {
+    if (n < 0 || (n > 0 && !names)) {
         recordError(gc, GL_INVALID_VALUE);
         return false;
     }
@@ -18,7 +12,10 @@ bool canSendNames(OglContext* gc, GLsizei n, const GLuint* names) {
 }
 
 void generateNames(OglContext* gc, SingleOpcode opcode, GLsizei n, GLuint* names) {
-    if (n < 0 && refuseUnsizedCall(gc, GL_INVALID_VALUE)) return;
+    if (n < 0) {
+        recordError(gc, GL_INVALID_VALUE);
+        return;
+    }
     SingleRequest request(gc, opcode, {n});
     Reply reply = request.awaitReply();
     if (n > 0) static_cast<void>(reply.read(writableBytesAt(names, n * sizeof(GLuint))));

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "support/drawing_fixture.h"
 
 namespace qor::test {
@@ -42,6 +44,54 @@ TEST_F(DisplayListTest, ADeletedListIsGone) {
     EXPECT_FALSE(glIsList(list));
     glCallList(list);
     EXPECT_EQ(present().count(kWhite), 0);
+}
+
+/// The client can't know where a called list leaves the primitive, so it refuses nothing after it.
+TEST_F(DisplayListTest, APrimitiveMayEndInACalledList) {
+    usePixelCoordinates();
+    const GLuint corners = glGenLists(2);
+    const GLuint end = corners + 1;
+    glNewList(corners, GL_COMPILE);
+    for (const auto& [x, y] : {std::pair{0, 0}, {kSize, 0}, {kSize, 10}, {0, 10}}) glVertex2i(x, y);
+    glEndList();
+    glNewList(end, GL_COMPILE);
+    glEnd();
+    glEndList();
+
+    const std::pair<const char*, void (*)(GLuint)> calls[] = {
+        {"glCallList", [](GLuint list) { glCallList(list); }},
+        {"glCallLists", [](GLuint list) { glCallLists(1, GL_UNSIGNED_INT, &list); }},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBegin(GL_QUADS);
+        call(corners);
+        call(end);
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+        EXPECT_NE(glGetString(GL_VENDOR), nullptr);
+        GLubyte pixel[4] = {1, 2, 3, 4};
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_THAT(pixel, testing::ElementsAre(255, 255, 255, 255));
+        EXPECT_EQ(present().count(kWhite), kSize * 10);
+    }
+}
+
+/// What is out of place inside a primitive is still compiled, and raises its error again when the
+/// list is called.
+TEST_F(DisplayListTest, CompileAndExecuteKeepsWhatIsOutOfPlace) {
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE_AND_EXECUTE);
+    glBegin(GL_POINTS);
+    glEnable(GL_BLEND);
+    glEnd();
+    glEndList();
+    EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+    glCallList(list);
+    EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 
 }  // namespace

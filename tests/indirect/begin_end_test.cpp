@@ -68,9 +68,12 @@ protected:
     }
 };
 
-TEST_F(BeginEndTest, OtherServersAreSentNothingThatOpenGlRefusesThere) {
-    restart({.vendor = kOtherVendor});
-    expectEachRefused([this] { EXPECT_THAT(takeRequests(), ElementsAre(pointsWith())); });
+TEST_F(BeginEndTest, NoServerIsSentWhatOpenGlRefusesThere) {
+    for (const char* vendor : {kQorVendor, kOtherVendor}) {
+        SCOPED_TRACE(vendor);
+        restart({.vendor = vendor});
+        expectEachRefused([this] { EXPECT_THAT(takeRequests(), ElementsAre(pointsWith())); });
+    }
 }
 
 TEST_F(BeginEndTest, PerVertexCommandsStillGoThere) {
@@ -92,10 +95,12 @@ TEST_F(BeginEndTest, PerVertexCommandsStillGoThere) {
                                                            .f32(6, 7))));
 }
 
-TEST_F(BeginEndTest, TheQorServerStillJudgesForItself) {
+/// A called list may have ended the primitive, so the server judges until the next glBegin.
+TEST_F(BeginEndTest, AfterACalledListTheServerJudges) {
     server().onGlx(kGetIntegerv, Action::reply(W().u32(0, 1, 9)));
     GLint value = 0;
     glBegin(GL_POINTS);
+    glCallList(1);
     glScissor(1, 2, 3, 4);
     glGetIntegerv(GL_DITHER, &value);
     glEnd();
@@ -103,21 +108,28 @@ TEST_F(BeginEndTest, TheQorServerStillJudgesForItself) {
     EXPECT_THAT(
         takeRequests(),
         ElementsAre(
-            single(glx::kRender, W().u16(8, kBegin).u32(GL_POINTS).u16(20, 103).u32(1, 2, 3, 4)),
+            single(glx::kRender,
+                   W().u16(8, kBegin).u32(GL_POINTS).u16(8, 1).u32(1).u16(20, 103).u32(1, 2, 3, 4)),
             single(kGetIntegerv, W().u32(GL_DITHER)), single(glx::kRender, W().u16(4, kEnd))));
+
+    expectEachRefused([this] { EXPECT_THAT(takeRequests(), ElementsAre(pointsWith())); });
 }
 
-TEST_F(BeginEndTest, OnlyWhatIsExecutedCounts) {
-    restart({.vendor = kOtherVendor});
+/// Queries are executed at once, and refused in an executed primitive. Whatever goes into the list
+/// is sent, and raises its error when the list is called.
+TEST_F(BeginEndTest, WhileAListIsCompiledWhatGoesIntoItIsSent) {
     server().onGlx(kGetIntegerv, Action::reply(W().u32(0, 1, 9)));
     const auto askAfterBegin = [this](GLenum mode) {
         GLint value = 0;
         glNewList(1, mode);
         glBegin(GL_POINTS);
+        glScissor(1, 2, 3, 4);
         glGetIntegerv(GL_DITHER, &value);
         glEnd();
         glEndList();
-        takeRequests();
+        EXPECT_THAT(takeCommands(),
+                    ElementsAre(RenderCommand{kBegin, W().u32(GL_POINTS)},
+                                RenderCommand{103, W().u32(1, 2, 3, 4)}, RenderCommand{kEnd}));
         return value;
     };
     EXPECT_EQ(askAfterBegin(GL_COMPILE), 9) << "compiled, not executed";
@@ -126,23 +138,33 @@ TEST_F(BeginEndTest, OnlyWhatIsExecutedCounts) {
     EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
 }
 
-/// The headless server answers some queries there with whatever it holds.
-class BeginEndOnTheRealServerTest : public ServerTest {
+/// The headless server answers some queries there with whatever it holds. So does a Qor server that
+/// hands the commands on to it, as the stand-in does.
+class BeginEndOnTheRealServerTest : public ServerTest, public testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        connectToHeadless();
+        if (GetParam()) {
+            connect({.directAccess = false});
+        } else {
+            connectToHeadless();
+        }
         gl.emplace(display, Rect{0, 0, 64, 64});
     }
 
     std::optional<GlWindow> gl;
 };
 
-TEST_F(BeginEndOnTheRealServerTest, QueriesThereAreRefusedAndTheConnectionStaysInStep) {
+TEST_P(BeginEndOnTheRealServerTest, QueriesThereAreRefusedAndTheConnectionStaysInStep) {
     expectEachRefused([this] {
         EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
         EXPECT_THAT(errors.take(display), IsEmpty());
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(, BeginEndOnTheRealServerTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& throughQor) {
+                             return throughQor.param ? "ThroughAQorServer" : "Directly";
+                         });
 
 }  // namespace
 }  // namespace qor::test

@@ -36,8 +36,9 @@ protected:
         }
     }
 
-    /// So that a pad byte which is not written shows.
+    /// So that a pad byte which is not written shows. It also ends the primitive of a glBegin case.
     void soilBuffer() {
+        glEnd();
         glRecti(-1, -1, -1, -1);
         takeCommands();
     }
@@ -87,17 +88,17 @@ TEST_F(RenderCommandsTest, BeginAndTransposedMatricesAreTranslated) {
 TEST_F(RenderCommandsTest, ThePnameSaysHowManyValuesGo) {
     expectEach({
         {[] { glFogfv(GL_FOG_COLOR, kFloats); }, {81, W().u32(GL_FOG_COLOR).f32(1, 2, 3, 4)}},
-        {[] { glFogiv(kUnknownPname, nullptr); }, {83, W().u32(kUnknownPname)}},
         {[] { glFogiv(GL_FOG_COORDINATE_SOURCE, kInts); }, {83, W().u32(0x8450)}},
         {[] { glMaterialiv(9, GL_COLOR_INDEXES, kInts); }, {99, W().u32(9, 0x1603, 1, 2, 3)}},
         {[] { glTexGendv(9, GL_EYE_PLANE, kDoubles); }, {116, W().u32(9, 0x2502).f64(1, 2, 3, 4)}},
         {[] { glTexEnvfv(9, GL_TEXTURE_LOD_BIAS, kFloats); }, {112, W().u32(9, 0x8501).f32(1)}},
         {[] { glTexParameteriv(9, 0x817A, kInts); }, {108, W().u32(9, 0x817A, 1, 2, 3, 4)}},
-        {[] { glConvolutionParameteriv(9, 0x801B, kInts); }, {4106, W().u32(9, 0x801B, 1)}},
-        {[] { glColorTableParameteriv(9, 8, kInts); }, {2055, W().u32(9, 8, 1, 2, 3, 4)}},
+        {[] { glConvolutionParameteriv(9, GL_CONVOLUTION_BORDER_MODE, kInts); },
+         {4106, W().u32(9, GL_CONVOLUTION_BORDER_MODE, 1)}},
+        {[] { glColorTableParameteriv(9, GL_COLOR_TABLE_BIAS, kInts); },
+         {2055, W().u32(9, GL_COLOR_TABLE_BIAS, 1, 2, 3, 4)}},
         {[] { glClearParameterfvEXT(0x85D6, kFloats); }, {16406, W().u32(0x85D6).f32(1)}},
         {[] { glClearParameterivEXT(0x85D7, kInts); }, {16407, W().u32(0x85D7, 1, 2, 3, 4)}},
-        {[] { glClearParameterivEXT(0x85D9, kInts); }, {16407, W().u32(0x85D9)}},
     });
 }
 
@@ -123,7 +124,6 @@ TEST_F(RenderCommandsTest, VendorCommands) {
         {[] { glSetTextureTargetiQOR(1, 2); }, {16411, W().u32(1, 2)}},
         {[] { glSetTextureTargetModeQOR(1); }, {16412, W().u32(1)}},
         {[] { glDetailTexFuncSGIS(9, 2, kFloats); }, {2051, W().u32(9, 2).f32(1, 2, 3, 4)}},
-        {[] { glSharpenTexFuncSGIS(9, -3, kFloats); }, {2052, W().u32(9, -3)}},
         {[] { glTexFilterFuncSGIS(8, 9, 2, kFloats); }, {2064, W().u32(8, 9, 2).f32(1, 2)}},
     });
 }
@@ -206,24 +206,35 @@ TEST_F(RenderCommandsTest, ACommandBeyond4096BytesGoesAsASeriesBehindWhatWaits) 
 }
 
 TEST_F(RenderCommandsTest, WhatCannotBeSentRecordsAnErrorInstead) {
-    restart({.vendor = kOtherVendor});
     const std::pair<std::function<void()>, GLenum> cases[] = {
         {[] { glDetailTexFuncSGIS(9, 1 << 29, kFloats); }, GL_OUT_OF_MEMORY},
         {[] { glDetailTexFuncSGIS(9, 1, nullptr); }, GL_INVALID_VALUE},
         {[] { glTexFilterFuncSGIS(8, 9, -1, kFloats); }, GL_INVALID_VALUE},
+        {[] { glSharpenTexFuncSGIS(9, -3, kFloats); }, GL_INVALID_VALUE},
         {[] { glFogfv(kUnknownPname, kFloats); }, GL_INVALID_ENUM},
+        {[] { glFogiv(kUnknownPname, nullptr); }, GL_INVALID_ENUM},
+        {[] { glClearParameterivEXT(0x85D9, kInts); }, GL_INVALID_ENUM},
         {[] { glColorTableParameterfv(9, GL_COLOR_TABLE_WIDTH, kFloats); }, GL_INVALID_ENUM},
+        {[] { glConvolutionParameteriv(9, GL_MAX_CONVOLUTION_HEIGHT, kInts); }, GL_INVALID_ENUM},
+        {[] { glGetMapiv(GL_MAP1_VERTEX_3, kUnknownPname, nullptr); }, GL_INVALID_ENUM},
+        {[] { glGetPixelMapfv(kUnknownPname, nullptr); }, GL_INVALID_ENUM},
         {[] { glGenTextures(-1, nullptr); }, GL_INVALID_VALUE},
         {[] { glDeleteTextures(-1, nullptr); }, GL_INVALID_VALUE},
         {[] { glDeleteTextures(1, nullptr); }, GL_INVALID_VALUE},
         {[] { glDrawCompressedGeomQORX(47, kDoubles); }, GL_INVALID_VALUE},
         {[] { glDrawCompressedGeomQORX(48, nullptr); }, GL_INVALID_VALUE},
     };
-    for (int row = 0; const auto& [call, error] : cases) {
-        SCOPED_TRACE(row++);
-        call();
-        EXPECT_EQ(glGetError(), error);
-        EXPECT_THAT(takeRequests(), IsEmpty());
+    for (const char* vendor : {kQorVendor, kOtherVendor}) {
+        restart({.vendor = vendor});
+        // Should the map queries go out, they get an answer here: the headless server leaves one of
+        // an unknown query unanswered.
+        for (const int getMap : {122, 125}) server().onGlx(getMap, Action::reply(W().u32(0, 0)));
+        for (int row = 0; const auto& [call, error] : cases) {
+            SCOPED_TRACE(testing::Message() << vendor << ", row " << row++);
+            call();
+            EXPECT_EQ(glGetError(), error);
+            EXPECT_THAT(takeRequests(), IsEmpty());
+        }
     }
 }
 

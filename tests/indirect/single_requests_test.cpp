@@ -70,7 +70,6 @@ TEST_F(SingleRequestsTest, NoReplyIsStoredBeyondWhatTheCallerMustHaveRoomFor) {
         {117, 16, [](GLint* v) { glGetIntegerv(0x7777, v); }},
         {117, 40, [](GLint* v) { glGetIntegerv(GL_COMPRESSED_TEXTURE_FORMATS, v); }},
         {122, 40, [](GLint* v) { glGetMapiv(GL_MAP1_VERTEX_3, GL_COEFF, v); }},
-        {122, 16, [](GLint* v) { glGetMapiv(GL_MAP1_VERTEX_3, 0x7777, v); }},
         {145, 2, [](GLint* v) { glGenTextures(2, reinterpret_cast<GLuint*>(v)); }},
     };
     for (const Case& each : cases) {

@@ -7,7 +7,6 @@
 
 #include "indirect/commands/commands.h"
 #include "indirect/data_sizes.h"
-#include "indirect/unsized_call.h"
 #include "indirect/variable_command.h"
 
 namespace qor {
@@ -43,7 +42,10 @@ void sendMap(OglContext* gc, RenderOpcode opcode, GLenum target, std::optional<A
         return;
     }
     const bool isSurfaceTarget = target >= GL_MAP2_COLOR_4;
-    if (rows.has_value() != isSurfaceTarget && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
+    if (rows.has_value() != isSurfaceTarget) {
+        recordError(gc, GL_INVALID_ENUM);
+        return;
+    }
 
     const CheckedSize size = CheckedSize(k) * u.order * v.order * sizeof(T);
     const bool dense = v.stride == k && (u.order == 1 || u.stride == int64_t{k} * v.order);

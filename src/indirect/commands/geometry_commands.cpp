@@ -17,12 +17,11 @@ GLenum modeFor(const OglContext* gc, GLuint primitiveIndex) {
 }
 
 /// Counts what the server executes: a glBegin that a GL_COMPILE list takes in does not open a
-/// primitive, and another server takes no mode beyond GL_POLYGON.
+/// primitive. Only the modes up to GL_POLYGON, which every server takes, are followed; after any
+/// other the server judges.
 void noteBegin(GlxClientContext& context, GLuint primitiveIndex) {
     const bool executed = context.beginEnd.listMode != GL_COMPILE;
-    if (!context.server.isQor && executed && primitiveIndex <= GL_POLYGON) {
-        context.beginEnd.inside = true;
-    }
+    if (executed && primitiveIndex <= GL_POLYGON) context.beginEnd.inside = true;
 }
 
 template <RenderOpcode Opcode>

@@ -11,15 +11,22 @@ namespace {
 template <RenderOpcode Opcode, typename T>
 void cglxiColorTableParameterv(OglContext* gc, GLenum target, GLenum pname, const T* values) {
     const bool settable = pname == GL_COLOR_TABLE_SCALE || pname == GL_COLOR_TABLE_BIAS;
-    if (!settable && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
+    if (!settable) {
+        recordError(gc, GL_INVALID_ENUM);
+        return;
+    }
     sendCommand(gc, Opcode, target, pname, valuesAt<4>(values));
 }
 
-/// Only the Qor server expects a value with a pname that can merely be queried.
+/// A pname that can merely be queried is an error. The client raises it, since servers disagree
+/// on whether the command then carries a value.
 template <RenderOpcode Opcode, typename T>
 void cglxiConvolutionParameterv(OglContext* gc, GLenum target, GLenum pname, const T* values) {
     const bool queryOnly = pname >= GL_CONVOLUTION_FORMAT && pname <= GL_MAX_CONVOLUTION_HEIGHT;
-    if (queryOnly && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
+    if (queryOnly) {
+        recordError(gc, GL_INVALID_ENUM);
+        return;
+    }
     byPname<Opcode, pvglConvolutionParameterfv_size>(gc, target, pname, values);
 }
 

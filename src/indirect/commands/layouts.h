@@ -8,7 +8,6 @@
 #include <span>
 
 #include "indirect/render_command.h"
-#include "indirect/unsized_call.h"
 
 namespace qor {
 
@@ -41,7 +40,10 @@ using ParameterCount = GLint (&)(GLenum pname);
 template <typename T, typename... Enums>
 void sendParameters(OglContext* gc, RenderOpcode opcode, GLint count, const T* values,
                     Enums... enums) {
-    if (count == 0 && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
+    if (count == 0) {
+        recordError(gc, GL_INVALID_ENUM);
+        return;
+    }
     sendCommand(gc, opcode, enums..., std::span(values, count));
 }
 

@@ -1,19 +1,33 @@
-// Commands that carry a plain list of the caller's.
+// The calls of display lists, and the other commands that carry a plain list of the caller's.
 
 #include <span>
 
 #include "indirect/commands/commands.h"
 #include "indirect/data_sizes.h"
-#include "indirect/unsized_call.h"
+#include "indirect/render_command.h"
 #include "indirect/variable_command.h"
 
 namespace qor {
 namespace {
 
+/// A called list may end the primitive or begin one, and its name may come from glListBase or from
+/// a context that shares the lists. So from here on the server judges what may follow, until the
+/// client's own next glBegin or glEnd (see `BeginEndState`).
+void loseTrackOfPrimitive(OglContext* gc) { recordOf(gc).beginEnd.inside = false; }
+
+template <RenderOpcode Opcode>
+void cglxiCallList(OglContext* gc, GLuint list) {
+    loseTrackOfPrimitive(gc);
+    sendCommand(gc, Opcode, list);
+}
+
 template <RenderOpcode Opcode>
 void cglxiCallLists(OglContext* gc, GLsizei n, GLenum type, const void* lists) {
-    if (n < 0 && refuseUnsizedCall(gc, GL_INVALID_VALUE)) return;
-    if (pvglCallLists_size(1, type) == 0 && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
+    if (n < 0 || pvglCallLists_size(1, type) == 0) {
+        recordError(gc, n < 0 ? GL_INVALID_VALUE : GL_INVALID_ENUM);
+        return;
+    }
+    loseTrackOfPrimitive(gc);
     sendVariableCommand(gc, Opcode, commandFields(n, type),
                         CommandData::at(lists, pvglCallLists_size(n, type)));
 }
@@ -51,6 +65,9 @@ void installListCommands(ProcTable& table) {
     table.PrioritizeTextures = cglxiPrioritizeTextures<4118>;
 }
 
-void installListCommands(PrimTable& table) { table.CallLists = cglxiCallLists<2>; }
+void installListCommands(PrimTable& table) {
+    table.CallList = cglxiCallList<1>;
+    table.CallLists = cglxiCallLists<2>;
+}
 
 }  // namespace qor

@@ -15,13 +15,16 @@ void cglxiTexGend(OglContext* gc, GLenum coord, GLenum pname, GLdouble value) {
     sendCommand(gc, Opcode, value, coord, pname);
 }
 
-/// Other servers don't agree on how many values the vector command has for the fog source.
+/// Servers don't agree on how many values the vector command has for the fog source. The Qor
+/// server takes the pname alone, the others the scalar command.
 template <RenderOpcode Opcode, RenderOpcode ScalarOpcode, typename T>
 void cglxiFogv(OglContext* gc, GLenum pname, const T* values) {
-    if (pname == GL_FOG_COORDINATE_SOURCE && !recordOf(gc).server.isQor) {
-        sendCommand(gc, ScalarOpcode, pname, values[0]);
-    } else {
+    if (pname != GL_FOG_COORDINATE_SOURCE) {
         byPname<Opcode, pvglFogfv_size>(gc, pname, values);
+    } else if (recordOf(gc).server.isQor) {
+        sendCommand(gc, Opcode, pname);
+    } else {
+        sendCommand(gc, ScalarOpcode, pname, values[0]);
     }
 }
 
@@ -29,7 +32,10 @@ void cglxiFogv(OglContext* gc, GLenum pname, const T* values) {
 template <typename... Fields>
 void sendTexFunc(OglContext* gc, RenderOpcode opcode, GLsizei n, std::size_t floatsPerItem,
                  const GLfloat* items, Fields... fields) {
-    if (n < 0 && refuseUnsizedCall(gc, GL_INVALID_VALUE)) return;
+    if (n < 0) {
+        recordError(gc, GL_INVALID_VALUE);
+        return;
+    }
     const std::size_t size = std::max(n, 0) * floatsPerItem * sizeof(GLfloat);
     sendVariableCommand(gc, opcode, commandFields(fields..., n), CommandData::at(items, size));
 }

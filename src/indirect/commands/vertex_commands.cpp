@@ -123,7 +123,6 @@ void installVertexCommands(PrimTable& table) {
     installColors(table);
     installTexCoords(table);
 
-    table.CallList = inOrder<1>;
     installWithVector<151>(table.EvalCoord1d, table.EvalCoord1dv);
     installWithVector<152>(table.EvalCoord1f, table.EvalCoord1fv);
     installWithVector<153>(table.EvalCoord2d, table.EvalCoord2dv);

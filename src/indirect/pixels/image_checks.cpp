@@ -3,15 +3,16 @@
 #include <climits>
 #include <cstdint>
 
+#include "context/client_context.h"
 #include "indirect/pixels/pixel_format.h"
-#include "indirect/unsized_call.h"
 
 namespace qor {
 namespace {
 
-bool isPublished(GLenum format, GLenum type) {
+/// A Qor server knows its own formats as well as the published ones.
+bool isKnown(GLenum format, GLenum type, bool toQor) {
     if (type == GL_BITMAP) return format == GL_COLOR_INDEX || format == GL_STENCIL_INDEX;
-    return componentsOf(format) > 0 && !isVendorFormat(format) &&
+    return componentsOf(format) > 0 && (toQor || !isVendorFormat(format)) &&
            PixelSize(format, type).size() > 0;
 }
 
@@ -28,9 +29,9 @@ bool isSizeable(const ImageShape& shape) {
     return rowRounds && pvglImageSize(shape).atMost(kLargestInt);
 }
 
-GLenum errorOf(const ImageShape& shape, Pixels pixels) {
+GLenum errorOf(const ImageShape& shape, Pixels pixels, bool toQor) {
     if (shape.width < 0 || shape.height < 0 || shape.depth.value_or(0) < 0) return GL_INVALID_VALUE;
-    if (!isPublished(shape.format, shape.type)) return GL_INVALID_ENUM;
+    if (!isKnown(shape.format, shape.type, toQor)) return GL_INVALID_ENUM;
     // OpenGL calls only negative dimensions invalid. These are valid, and merely too large for
     // the protocol to carry, which is GL_OUT_OF_MEMORY here as for an image too long for a
     // RenderLarge series. A texture this wide also exceeds the largest that a server takes, but
@@ -42,8 +43,9 @@ GLenum errorOf(const ImageShape& shape, Pixels pixels) {
 }  // namespace
 
 bool serverAccepts(OglContext* gc, const ImageShape& shape, Pixels pixels) {
-    const GLenum error = errorOf(shape, pixels);
-    return error == GL_NO_ERROR || !refuseUnsizedCall(gc, error);
+    const GLenum error = errorOf(shape, pixels, recordOf(gc).server.isQor);
+    if (error != GL_NO_ERROR) recordError(gc, error);
+    return error == GL_NO_ERROR;
 }
 
 bool clientMemoryHolds(OglContext* gc, const ImageShape& shape, const PixelStoreMode& modes,

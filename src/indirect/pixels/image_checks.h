@@ -1,6 +1,6 @@
-// Which images a server can be told about. A Qor server answers a bad size, format or type with
-// the GL error. Other servers compute the image's length first, and fail with an X error that ends
-// the program, so the client has to raise the GL error in their place.
+// Which images a server can be told about. Servers compute the image's length first, and some fail
+// on a bad size, format or type with an X error that ends the program. So the client raises the GL
+// error itself, whatever the server. Only the formats that are Qor's own depend on it.
 #pragma once
 
 #include "glcore/ogl_context.h"

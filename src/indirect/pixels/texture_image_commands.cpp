@@ -1,6 +1,5 @@
 #include "indirect/pixels/image_transport.h"
 #include "indirect/pixels/pixels.h"
-#include "indirect/unsized_call.h"
 #include "indirect/variable_command.h"
 
 namespace qor {
@@ -81,8 +80,11 @@ struct CompressedImage {
 /// Servers other than Qor's insist on as many bytes as the size field says, whatever the target.
 /// Without data, the server is sent zeros to judge the call by, as for an image of pixels.
 void sendCompressed(OglContext* gc, RenderOpcode opcode, CompressedImage image, Bytes fields) {
-    if (image.size < 0 && refuseUnsizedCall(gc, GL_INVALID_VALUE)) return;
-    if (image.size < 0 || (image.isProxy && recordOf(gc).server.isQor)) {
+    if (image.size < 0) {
+        recordError(gc, GL_INVALID_VALUE);
+        return;
+    }
+    if (image.isProxy && recordOf(gc).server.isQor) {
         sendVariableCommand(gc, opcode, fields, {});
     } else if (image.isProxy || !image.data) {
         sendVariableCommand(gc, opcode, fields, CommandData::zeros(image.size));

@@ -2,7 +2,6 @@
 #include "indirect/parameter_counts.h"
 #include "indirect/queries/forms.h"
 #include "indirect/queries/queries.h"
-#include "indirect/unsized_call.h"
 
 namespace qor {
 namespace {
@@ -20,14 +19,11 @@ GLint texParameterCount(GLenum pname) {
     return pname == GL_TEXTURE_RESIDENT ? 1 : pvglTexParameterfv_size(pname);
 }
 
+/// For GL_COEFF, GL_ORDER or GL_DOMAIN.
 std::size_t mapCapacity(GLenum target, GLenum query) {
     const std::size_t dimensions = target >= GL_MAP1_COLOR_4 && target <= GL_MAP1_VERTEX_4 ? 1 : 2;
-    switch (query) {
-        case GL_ORDER: return dimensions;
-        case GL_DOMAIN: return 2 * dimensions;
-        case GL_COEFF: return kAnyCount;
-        default: return kMaxQueryValues;  // A query that the server knows and the client doesn't.
-    }
+    if (query == GL_COEFF) return kAnyCount;
+    return query == GL_ORDER ? dimensions : 2 * dimensions;
 }
 
 // A server has to size the answer about a map first, and some crash on a map that doesn't exist.
@@ -35,14 +31,20 @@ std::size_t mapCapacity(GLenum target, GLenum query) {
 template <uint8_t Opcode, typename T>
 void cglxiGetMap(OglContext* gc, GLenum target, GLenum query, T* values) {
     const bool known = pvglEvalComputeK(target) > 0 && query >= GL_COEFF && query <= GL_DOMAIN;
-    if (!known && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
+    if (!known) {
+        recordError(gc, GL_INVALID_ENUM);
+        return;
+    }
     askValues(gc, single(Opcode), {target, query}, values, mapCapacity(target, query));
 }
 
 template <uint8_t Opcode, typename T>
 void cglxiGetPixelMap(OglContext* gc, GLenum map, T* values) {
     const bool known = map >= GL_PIXEL_MAP_I_TO_I && map <= GL_PIXEL_MAP_A_TO_A;
-    if (!known && refuseUnsizedCall(gc, GL_INVALID_ENUM)) return;
+    if (!known) {
+        recordError(gc, GL_INVALID_ENUM);
+        return;
+    }
     askValues(gc, single(Opcode), {map}, values, kAnyCount);
 }
 

@@ -111,25 +111,15 @@ TEST_F(ImageCommandsTest, CompressedImagesTravelAsTheyAre) {
                 WireBytes().u32(GL_TEXTURE_3D, 1, 6, 7, 8, 2, 3, 4, kFormat, 5).text("abcde"))));
 }
 
-TEST_F(ImageCommandsTest, AQorServerGetsNoDataForProxiesAndForWhatCannotBeSized) {
+TEST_F(ImageCommandsTest, AQorServerGetsNoDataForProxiesAndWhatIsNoTable) {
     glCompressedTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGB, 4, 8, 0, 1000, kData);
-    glCompressedTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 4, 8, 0, -1, kData);
     glColorTable(GL_PROXY_COLOR_TABLE, GL_RGB8, 2, GL_RGB, GL_BYTE, kData);
     glColorTable(GL_FOG, GL_RGB8, 2, GL_RGB, GL_BYTE, kData);
-    glDrawPixels(-1, 2, GL_RGB, GL_BYTE, kData);
-    glDrawPixels(1, 2, GL_FOG, GL_BYTE, kData);
-    glCallLists(-1, GL_BYTE, kData);
-    glCallLists(2, GL_DOUBLE, kData);
     EXPECT_THAT(
         takeCommands(),
         ElementsAre(command(215, WireBytes().u32(GL_PROXY_TEXTURE_2D, 0, GL_RGB, 4, 8, 0, 1000)),
-                    command(215, WireBytes().u32(GL_TEXTURE_2D, 0, GL_RGB, 4, 8, 0, -1)),
                     command(2053, header().u32(GL_PROXY_COLOR_TABLE, GL_RGB8, 2, GL_RGB, GL_BYTE)),
-                    command(2053, header().u32(GL_FOG, GL_RGB8, 2, GL_RGB, GL_BYTE)),
-                    command(173, header().u32(-1, 2, GL_RGB, GL_BYTE)),
-                    command(173, header().u32(1, 2, GL_FOG, GL_BYTE)),
-                    command(2, WireBytes().u32(-1, GL_BYTE)),
-                    command(2, WireBytes().u32(2, GL_DOUBLE))));
+                    command(2053, header().u32(GL_FOG, GL_RGB8, 2, GL_RGB, GL_BYTE))));
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
 }
 

@@ -27,6 +27,39 @@ protected:
             EXPECT_THAT(takeRequests(), IsEmpty());
         }
     }
+    /// Calls whose data no server can size, or which some server would fail with an X error.
+    void expectNothingSizelessIsSent() {
+        expectRefusedByTheClient({
+            {GL_INVALID_VALUE, [] { glCallLists(-1, GL_BYTE, bytes); }},
+            {GL_INVALID_ENUM, [] { glCallLists(1, GL_DOUBLE, bytes); }},
+            {GL_INVALID_ENUM, [] { glMap1f(GL_MAP2_COLOR_4, 0, 1, 4, 2, floats); }},
+            {GL_INVALID_ENUM, [] { glMap2f(GL_MAP1_VERTEX_4, 0, 1, 8, 2, 0, 1, 4, 2, floats); }},
+            {GL_INVALID_VALUE, [] { glBitmap(8, -1, 0, 0, 0, 0, bytes); }},
+            {GL_INVALID_VALUE, [] { glBitmap(-1, 2, 0, 0, 0, 0, bytes); }},
+            {GL_INVALID_VALUE,
+             [] { glTexImage3D(GL_TEXTURE_3D, 0, 1, 1, 1, -1, 0, GL_RED, GL_INT, bytes); }},
+            {GL_INVALID_ENUM, [] { glDrawPixels(1, 1, GL_RGB, GL_DOUBLE, bytes); }},
+            {GL_INVALID_ENUM, [] { glDrawPixels(1, 1, GL_RGB, GL_BITMAP, bytes); }},
+            {GL_INVALID_ENUM, [] { glDrawPixels(1, 1, GL_FOG, GL_UNSIGNED_BYTE_3_3_2, bytes); }},
+            {GL_INVALID_VALUE, [] { glDrawPixels(-1, 4, GL_RGB, GL_BYTE, bytes); }},
+            {GL_INVALID_VALUE,
+             [] { glSeparableFilter2D(1, 1, 1, -1, GL_RED, GL_BYTE, bytes, bytes); }},
+            {GL_INVALID_VALUE,
+             [] { glCompressedTexImage1D(GL_TEXTURE_1D, 0, 1, 4, 0, -8, bytes); }},
+            {GL_INVALID_VALUE,
+             [] { glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, -4, 4, 0, GL_RGB, GL_BYTE, bytes); }},
+            {GL_INVALID_VALUE, [] { glReadPixels(0, 0, -1, 1, GL_RGB, GL_BYTE, bytes); }},
+            {GL_INVALID_ENUM, [] { glGetTexImage(GL_TEXTURE_2D, 0, GL_FOG, GL_BYTE, bytes); }},
+            {GL_INVALID_ENUM, [] { glGetColorTable(GL_COLOR_TABLE, GL_RGB, GL_FOG, bytes); }},
+            // Their rows of bits overflow when rounded to bytes in an int.
+            {GL_OUT_OF_MEMORY, [] { glBitmap(INT_MAX, 2, 0, 0, 0, 0, bytes); }},
+            {GL_OUT_OF_MEMORY,
+             [] {
+                 glTexImage2D(GL_TEXTURE_2D, 0, 1, INT_MAX, 2, 0, GL_COLOR_INDEX, GL_BITMAP,
+                              nullptr);
+             }},
+        });
+    }
 };
 
 TEST_F(RefusedCallsTest, BadListsAndMapsReachNoServer) {
@@ -105,33 +138,28 @@ TEST_F(RefusedCallsTest, ImagesBeyondTheAddressSpaceReachNoServer) {
     EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
 }
 
-TEST_F(RefusedCallsTest, OtherServersGetNothingThatCannotBeSized) {
+TEST_F(RefusedCallsTest, NoServerGetsWhatCannotBeSized) {
+    for (const char* vendor : {kQorVendor, kOtherVendor}) {
+        SCOPED_TRACE(vendor);
+        restart({.vendor = vendor});
+        expectNothingSizelessIsSent();
+    }
+}
+
+TEST_F(RefusedCallsTest, OnlyAQorServerGetsItsOwnFormats) {
     constexpr GLenum kQorFormat = 0x81DB;
     restart({.vendor = kOtherVendor});
     expectRefusedByTheClient({
-        {GL_INVALID_VALUE, [] { glCallLists(-1, GL_BYTE, bytes); }},
-        {GL_INVALID_ENUM, [] { glCallLists(1, GL_DOUBLE, bytes); }},
-        {GL_INVALID_ENUM, [] { glMap1f(GL_MAP2_COLOR_4, 0, 1, 4, 2, floats); }},
-        {GL_INVALID_ENUM, [] { glMap2f(GL_MAP1_VERTEX_4, 0, 1, 8, 2, 0, 1, 4, 2, floats); }},
-        {GL_INVALID_VALUE, [] { glBitmap(8, -1, 0, 0, 0, 0, bytes); }},
-        {GL_INVALID_VALUE,
-         [] { glTexImage3D(GL_TEXTURE_3D, 0, 1, 1, 1, -1, 0, GL_RED, GL_INT, bytes); }},
-        {GL_INVALID_ENUM, [] { glDrawPixels(1, 1, GL_RGB, GL_DOUBLE, bytes); }},
-        {GL_INVALID_ENUM, [] { glDrawPixels(1, 1, GL_RGB, GL_BITMAP, bytes); }},
-        {GL_INVALID_ENUM, [] { glDrawPixels(1, 1, GL_FOG, GL_UNSIGNED_BYTE_3_3_2, bytes); }},
         {GL_INVALID_ENUM, [] { glDrawPixels(1, 1, kQorFormat, GL_BYTE, bytes); }},
-        {GL_INVALID_VALUE, [] { glSeparableFilter2D(1, 1, 1, -1, GL_RED, GL_BYTE, bytes, bytes); }},
-        {GL_INVALID_VALUE, [] { glCompressedTexImage1D(GL_TEXTURE_1D, 0, 1, 4, 0, -8, bytes); }},
-        {GL_INVALID_VALUE, [] { glReadPixels(0, 0, -1, 1, GL_RGB, GL_BYTE, bytes); }},
-        {GL_INVALID_ENUM, [] { glGetTexImage(GL_TEXTURE_2D, 0, GL_FOG, GL_BYTE, bytes); }},
-        {GL_INVALID_ENUM, [] { glGetColorTable(GL_COLOR_TABLE, GL_RGB, GL_FOG, bytes); }},
-        // Their rows of bits overflow when rounded to bytes in an int.
-        {GL_OUT_OF_MEMORY, [] { glBitmap(INT_MAX, 2, 0, 0, 0, 0, bytes); }},
-        {GL_OUT_OF_MEMORY,
-         [] {
-             glTexImage2D(GL_TEXTURE_2D, 0, 1, INT_MAX, 2, 0, GL_COLOR_INDEX, GL_BITMAP, nullptr);
-         }},
     });
+}
+
+/// A Qor server that hands the commands on to another, as the stand-in does, takes them as that
+/// one does: as GL errors, or not at all.
+TEST_F(RefusedCallsTest, AQorServerInFrontOfAnotherRaisesNoXError) {
+    server().clearScripts();
+    expectNothingSizelessIsSent();
+    EXPECT_THAT(errors.takeCodes(display), IsEmpty());
 }
 
 TEST_F(RefusedCallsTest, TheRealServerAnswersAWrongTargetWithAGlError) {
