@@ -1,7 +1,5 @@
 // The commands that say how primitives become pixels.
 
-#include <algorithm>
-
 #include "indirect/commands/commands.h"
 #include "indirect/commands/layouts.h"
 #include "indirect/parameter_counts.h"
@@ -36,7 +34,7 @@ void sendTexFunc(OglContext* gc, RenderOpcode opcode, GLsizei n, std::size_t flo
         recordError(gc, GL_INVALID_VALUE);
         return;
     }
-    const std::size_t size = std::max(n, 0) * floatsPerItem * sizeof(GLfloat);
+    const std::size_t size = static_cast<std::size_t>(n) * floatsPerItem * sizeof(GLfloat);
     sendVariableCommand(gc, opcode, commandFields(fields..., n), CommandData::at(items, size));
 }
 

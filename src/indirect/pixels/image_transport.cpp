@@ -72,7 +72,7 @@ void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, 
     const bool readsPixels = !sendsNothing && image.payload == Payload::Pixels;
     if (readsPixels && !clientMemoryHolds(gc, image.shape, modes, image.pixels)) return;
     const CheckedSize size = pvglImageSize(image.shape);
-    if (!sendsNothing && image.payload == Payload::Pixels && !image.pixels && !size.atMost(0)) {
+    if (readsPixels && !image.pixels && !size.atMost(0)) {
         return refuseMissingPixels(gc, image.shape);
     }
     const auto pack = [&](std::byte* to) { pvglFillImage(modes, image.shape, image.pixels, to); };
