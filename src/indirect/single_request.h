@@ -31,8 +31,9 @@ constexpr SingleOpcode vendorPrivateWithReply(uint32_t code) {
     return {GlxRequest::VendorPrivateWithReply, code};
 }
 
-/// Encoders ask it too, for what they need to know.
+/// Encoders ask these too, for what they need to know.
 inline constexpr uint8_t kGetIntegerv = 117;
+inline constexpr uint8_t kGetString = 129;
 
 /// A query of the imaging subset: a single since GLX 1.3, an extension's request before.
 inline SingleOpcode imagingQuery(const OglContext* gc, uint8_t opcode, uint32_t vendorCode) {
@@ -66,9 +67,6 @@ struct SingleReply {
     uint32_t values[4];  ///< A lone value of any width, or an image's width, height and depth.
 };
 static_assert(sizeof(SingleReply) == Reply::kFieldsSize);
-
-/// The capacity of a caller's array whose length only the reply tells.
-inline constexpr std::size_t kAnyCount = SIZE_MAX;
 
 /// Stores the values of a reply, at most `capacity` of them, and returns how many it stored: none
 /// when the reply has failed, or is shorter than it claims.

@@ -34,7 +34,10 @@ Action followedBy(Action action, decltype(Action::answer) answer) {
 }  // namespace
 
 StandInServer::StandInServer(const HeadlessServer& realServer, StandInOptions options)
-    : realServerName_(realServer.displayName()),
+    : StandInServer(realServer.displayName(), std::move(options)) {}
+
+StandInServer::StandInServer(std::string realServerName, StandInOptions options)
+    : realServerName_(std::move(realServerName)),
       wakeUp_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK), "eventfd"),
       workstation_(realServerName_, std::move(options), [this] { notifyWindowMoved(); }),
       thread_(&StandInServer::serve, this) {}

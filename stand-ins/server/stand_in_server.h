@@ -36,6 +36,8 @@ public:
     };
 
     explicit StandInServer(const HeadlessServer& realServer, StandInOptions options = {});
+    /// In front of any server, another stand-in among them.
+    explicit StandInServer(std::string realServerName, StandInOptions options = {});
     ~StandInServer();
 
     /// The name for XOpenDisplay.

@@ -109,14 +109,16 @@ TEST_F(GlReplies, ParameterQueries) {
 
 TEST_F(GlReplies, Maps) {
     run({
-        values<GLdouble>(opcode(120), 6, kToldByReply, into(glGetMapdv, GL_MAP1_NORMAL, GL_COEFF)),
+        // Each map has order 2 and each pixel map 2 entries, whatever their replies claim.
+        values<GLdouble>(opcode(120), 6, into(glGetMapdv, GL_MAP1_NORMAL, GL_COEFF)),
+        values<GLfloat>(opcode(121), 16, 16, into(glGetMapfv, GL_MAP2_COLOR_4, GL_COEFF)),
         values<GLfloat>(opcode(121), 2, into(glGetMapfv, GL_MAP1_NORMAL, GL_DOMAIN)),
         values<GLfloat>(opcode(121), 4, into(glGetMapfv, GL_MAP2_NORMAL, GL_DOMAIN)),
         values<GLint>(opcode(122), 1, into(glGetMapiv, GL_MAP1_NORMAL, GL_ORDER)),
         values<GLint>(opcode(122), 2, into(glGetMapiv, GL_MAP2_COLOR_4, GL_ORDER)),
-        values<GLfloat>(opcode(125), 8, kToldByReply, into(glGetPixelMapfv, GL_PIXEL_MAP_I_TO_R)),
-        values<GLuint>(opcode(126), 1, kToldByReply, into(glGetPixelMapuiv, GL_PIXEL_MAP_I_TO_I)),
-        values<GLushort>(opcode(127), 3, kToldByReply, into(glGetPixelMapusv, GL_PIXEL_MAP_A_TO_A)),
+        values<GLfloat>(opcode(125), 8, 2, into(glGetPixelMapfv, GL_PIXEL_MAP_I_TO_R)),
+        values<GLuint>(opcode(126), 1, 2, into(glGetPixelMapuiv, GL_PIXEL_MAP_I_TO_I)),
+        values<GLushort>(opcode(127), 3, 2, into(glGetPixelMapusv, GL_PIXEL_MAP_A_TO_A)),
     });
 }
 
@@ -209,15 +211,18 @@ TEST_F(GlReplies, Images) {
         {opcode(111), dataReply(8), 4 + 2,
          into(glReadPixels, 0, 0, 9, 2, GL_COLOR_INDEX, GL_BITMAP)},
         {opcode(128), dataReply(128), 128, into(glGetPolygonStipple)},
-        {opcode(135), imageReply(16, 2, 2), kToldByReply,
+        // Every image, table and function has 2 pixels or points in each dimension, whatever
+        // their replies claim. The rows of three bytes are padded to four.
+        {opcode(135), imageReply(16, 2, 2), 16,
          into(glGetTexImage, GL_TEXTURE_2D, 0, GL_RGBA, kByte)},
-        {opcode(135), imageReply(32, 2, 2, 2), kToldByReply,
+        {opcode(135), imageReply(64, 4, 4), 16,
+         into(glGetTexImage, GL_TEXTURE_2D, 0, GL_RGBA, kByte)},
+        {opcode(135), imageReply(32, 2, 2, 2), 8 + 16 + 6,
          into(glGetTexImage, GL_TEXTURE_3D, 0, GL_RGB, kByte)},
-        {opcode(160), imageReply(8, 8), kToldByReply,
-         into(glGetCompressedTexImage, GL_TEXTURE_2D, 0)},
-        {vendorCode(4096), dataReply(16), kToldByReply, into(glGetDetailTexFuncSGIS, 1)},
-        {vendorCode(4097), dataReply(16), kToldByReply, into(glGetSharpenTexFuncSGIS, 1)},
-        {vendorCode(4101), dataReply(16), kToldByReply, into(glGetTexFilterFuncSGIS, 1, 2)},
+        {opcode(160), imageReply(8, 8), 2, into(glGetCompressedTexImage, GL_TEXTURE_2D, 0)},
+        {vendorCode(4096), dataReply(64), 16, into(glGetDetailTexFuncSGIS, 1)},
+        {vendorCode(4097), dataReply(64), 16, into(glGetSharpenTexFuncSGIS, 1)},
+        {vendorCode(4101), dataReply(64), 8, into(glGetTexFilterFuncSGIS, 1, 2)},
         {vendorCode(4102), dataReply(24), 24,
          into(glReadVideoPixelsQOR, 0, 0, 3, 2, GL_RGBA, kByte)},
         {vendorCode(4103), dataReply(48), 48, into(glReadSamplesQOR, 0, 0, 3, 2, GL_RGBA, kByte)},
@@ -236,20 +241,19 @@ void GlReplies::runImagingQueries(bool asSingles) {
         return 0;
     };
     run({
-        {either(147, 4098), imageReply(16, 4), kToldByReply,
-         into(glGetColorTable, kTable, GL_RGBA, kByte)},
+        {either(147, 4098), imageReply(16, 4), 8, into(glGetColorTable, kTable, GL_RGBA, kByte)},
         values<GLfloat>(either(148, 4099), 4,
                         into(glGetColorTableParameterfv, kTable, GL_COLOR_TABLE_BIAS)),
         values<GLint>(either(149, 4100), 1,
                       into(glGetColorTableParameteriv, kTable, GL_COLOR_TABLE_WIDTH)),
-        {either(150, 1), imageReply(36, 3, 3), kToldByReply,
+        {either(150, 1), imageReply(36, 3, 3), 8 + 6,
          into(glGetConvolutionFilter, kFilter, GL_RGB, kByte)},
         values<GLfloat>(either(151, 2), 4,
                         into(glGetConvolutionParameterfv, kFilter, GL_CONVOLUTION_FILTER_BIAS)),
         values<GLint>(either(152, 3), 1,
                       into(glGetConvolutionParameteriv, kFilter, GL_CONVOLUTION_WIDTH)),
-        {either(153, 4), imageReply(28, 3, 5), kToldByReply, separableFilter},
-        {either(154, 5), imageReply(16, 4), kToldByReply,
+        {either(153, 4), imageReply(28, 3, 5), 6, separableFilter},
+        {either(154, 5), imageReply(16, 4), 8,
          into(glGetHistogram, GL_HISTOGRAM, GL_FALSE, GL_RGBA, kByte)},
         values<GLfloat>(either(155, 6), 1,
                         into(glGetHistogramParameterfv, GL_HISTOGRAM, GL_HISTOGRAM_WIDTH)),

@@ -159,6 +159,15 @@ void ReplyCampaign::scriptBackground() {
     constexpr int kFeedbackBuffer = 105;
     constexpr int kSelectBuffer = 106;
     constexpr int kGetIntegerv = 117;
+    constexpr int kGetMapiv = 122;
+    constexpr int kGetTexParameteriv = 137;
+    constexpr int kGetTexLevelParameteriv = 139;
+    constexpr int kGetColorTableParameteriv = 149;
+    constexpr int kGetConvolutionParameteriv = 152;
+    constexpr int kGetHistogramParameteriv = 156;
+    constexpr uint32_t kColorTableParameterivSGI = 4100;
+    constexpr uint32_t kConvolutionParameterivEXT = 3;
+    constexpr uint32_t kHistogramParameterivEXT = 7;
     constexpr int kGetBufferParameter = 0x80F;
     XSync(display, False);
     server().clearScripts();
@@ -174,9 +183,20 @@ void ReplyCampaign::scriptBackground() {
     server().onGlx(glx::kMakeCurrent, contextTag());
     server().onVendor(glx::kDestroyGLXPbufferSGIX, Action::reply());
 
-    // What the library asks on the side: the sample count, the bound buffer and its size are all 2.
-    server().onGlx(kGetIntegerv, Action::reply(W().u32(0, 1, 2)));
-    server().onVendor(kGetBufferParameter, Action::reply(W().u32(0, 1, 2)));
+    // What the library asks on the side: the sample count, the bound buffer and its size are all 2,
+    // and so is each dimension of the objects that some queries copy whole.
+    const Action two = Action::reply(W().u32(0, 1, 2));
+    server().onGlx(kGetIntegerv, two);
+    server().onVendor(kGetBufferParameter, two);
+    for (const int code : {kGetTexParameteriv, kGetTexLevelParameteriv, kGetColorTableParameteriv,
+                           kGetConvolutionParameteriv, kGetHistogramParameteriv}) {
+        server().onGlx(code, two);
+    }
+    for (const uint32_t code :
+         {kColorTableParameterivSGI, kConvolutionParameterivEXT, kHistogramParameterivEXT}) {
+        server().onVendor(code, two);
+    }
+    server().onGlx(kGetMapiv, Action::reply(W().u32(0, 2), W().u32(2, 2)));  // the orders
 }
 
 void ReplyCampaign::expectInStep(Display* connection) {

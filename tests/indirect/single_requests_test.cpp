@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <map>
 #include <numeric>
 #include <vector>
 
@@ -68,8 +69,6 @@ TEST_F(SingleRequestsTest, NoReplyIsStoredBeyondWhatTheCallerMustHaveRoomFor) {
         {117, 4, [](GLint* v) { glGetIntegerv(GL_VIEWPORT, v); }},
         {117, 16, [](GLint* v) { glGetIntegerv(GL_MODELVIEW_MATRIX, v); }},
         {117, 16, [](GLint* v) { glGetIntegerv(0x7777, v); }},
-        {117, 40, [](GLint* v) { glGetIntegerv(GL_COMPRESSED_TEXTURE_FORMATS, v); }},
-        {122, 40, [](GLint* v) { glGetMapiv(GL_MAP1_VERTEX_3, GL_COEFF, v); }},
         {145, 2, [](GLint* v) { glGenTextures(2, reinterpret_cast<GLuint*>(v)); }},
     };
     for (const Case& each : cases) {
@@ -86,6 +85,41 @@ TEST_F(SingleRequestsTest, NoReplyIsStoredBeyondWhatTheCallerMustHaveRoomFor) {
     }
 }
 
+/// A server may claim more values than the object has. What OpenGL says the caller has room for
+/// comes from the object's size, which is asked for first.
+TEST_F(SingleRequestsTest, AnObjectOfValuesIsHeldToTheSizeThatTheServerGivesIt) {
+    const struct {
+        int opcode;
+        std::map<uint32_t, int32_t> sizes;
+        int stored;
+        std::function<void(GLint*)> query;
+    } cases[] = {
+        {117,
+         {{GL_NUM_COMPRESSED_TEXTURE_FORMATS, 5}},
+         5,
+         [](GLint* v) { glGetIntegerv(GL_COMPRESSED_TEXTURE_FORMATS, v); }},
+        {126,
+         {{GL_PIXEL_MAP_I_TO_I_SIZE, 7}},
+         7,
+         [](GLint* v) { glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_I, reinterpret_cast<GLuint*>(v)); }},
+        {122, {{GL_ORDER, 4}}, 12, [](GLint* v) { glGetMapiv(GL_MAP1_VERTEX_3, GL_COEFF, v); }},
+    };
+    for (const auto& [opcode, sizes, stored, query] : cases) {
+        SCOPED_TRACE(opcode);
+        const Action inflated = valuesReply(40, 40);
+        server().onGlx(opcode, valueOfPname(sizes, inflated));
+        server().onGlx(117, valueOfPname(sizes, inflated));
+        EXPECT_EQ(storedBy(query), stored);
+    }
+
+    // A map of two dimensions has two orders, 2 by 3 points of four values here.
+    server().onGlx(122, [](const WireRequest& request) {
+        if (request.at(request.size() - 4) != GL_ORDER) return valuesReply(40, 40);
+        return Action::reply(W().u32(0, 2), W().u32(2, 3));
+    });
+    EXPECT_EQ(storedBy([](GLint* v) { glGetMapiv(GL_MAP2_COLOR_4, GL_COEFF, v); }), 24);
+}
+
 TEST_F(SingleRequestsTest, ValuesHaveTheWidthOfTheCallersType) {
     GLdouble doubles[] = {0, kUntouched};
     server().onGlx(120, Action::reply(W().u32(0, 1).f64(0.1, 9)));
@@ -93,6 +127,7 @@ TEST_F(SingleRequestsTest, ValuesHaveTheWidthOfTheCallersType) {
     EXPECT_THAT(doubles, ElementsAre(0.1, kUntouched));
 
     GLushort shorts[] = {0, 0, 0, 7};
+    server().onGlx(117, valueOfPname({{GL_PIXEL_MAP_R_TO_R_SIZE, 3}}));
     server().onGlx(127, Action::reply(W().u32(0, 3), W().u16(1, 2, 3, 9)));
     glGetPixelMapusv(GL_PIXEL_MAP_R_TO_R, shorts);
     EXPECT_THAT(shorts, ElementsAre(1, 2, 3, 7));

@@ -1,8 +1,18 @@
 #include "support/wire_fixture.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace qor::test {
+
+StandInServer::Script valueOfPname(std::map<uint32_t, int32_t> values, Action otherwise) {
+    return
+        [values = std::move(values), otherwise = std::move(otherwise)](const WireRequest& request) {
+            const auto value = values.find(request.at(request.size() - 4));
+            if (value == values.end()) return otherwise;
+            return Action::reply(WireBytes().u32(0, 1, value->second));
+        };
+}
 
 void WireTest::restart(StandInOptions options) {
     gl.reset();

@@ -4,6 +4,8 @@
 #include "support/render_commands.h"
 #include "support/server_fixture.h"
 
+#include <map>
+
 namespace qor::test {
 
 /// For byte-exact checks: an indirect context is current through a stand-in Qor server.
@@ -17,6 +19,11 @@ namespace qor::test {
 ///
 /// Render commands never reach the real server, which would reject those it does not know, until
 /// server().clearScripts(). Other requests do reach it, unless they are scripted.
+/// Answers a query of one value, such as a size, with what `values` has for the request's last
+/// word, its pname. Any other pname gets `otherwise`, a refusal by default.
+StandInServer::Script valueOfPname(std::map<uint32_t, int32_t> values,
+                                   Action otherwise = Action::reply(WireBytes().u32(0, 0)));
+
 class WireTest : public ServerTest {
 protected:
     void SetUp() override { restart({}); }

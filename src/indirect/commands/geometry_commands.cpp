@@ -21,7 +21,15 @@ GLenum modeFor(const OglContext* gc, GLuint primitiveIndex) {
 /// other the server judges.
 void noteBegin(GlxClientContext& context, GLuint primitiveIndex) {
     const bool executed = context.beginEnd.listMode != GL_COMPILE;
-    if (executed && primitiveIndex <= GL_POLYGON) context.beginEnd.inside = true;
+    if (!executed) return;
+    context.beginEnd.lostTrack = false;
+    if (primitiveIndex <= GL_POLYGON) context.beginEnd.inside = true;
+}
+
+/// A glEnd that the server executes leaves it outside any primitive, or raises an error there.
+void noteEnd(GlxClientContext& context) {
+    context.beginEnd.inside = false;
+    if (context.beginEnd.listMode != GL_COMPILE) context.beginEnd.lostTrack = false;
 }
 
 template <RenderOpcode Opcode>
@@ -34,7 +42,7 @@ void cglxiBegin(OglContext* gc, GLuint primitiveIndex) {
 template <RenderOpcode Opcode>
 void cglxiEnd(OglContext* gc) {
     gc->inBeginEnd = false;
-    recordOf(gc).beginEnd.inside = false;
+    noteEnd(recordOf(gc));
     sendCommand(gc, Opcode);
 }
 

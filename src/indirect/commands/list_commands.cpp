@@ -13,7 +13,11 @@ namespace {
 /// A called list may end the primitive or begin one, and its name may come from glListBase or from
 /// a context that shares the lists. So from here on the server judges what may follow, until the
 /// client's own next glBegin or glEnd (see `BeginEndState`).
-void loseTrackOfPrimitive(OglContext* gc) { recordOf(gc).beginEnd.inside = false; }
+void loseTrackOfPrimitive(OglContext* gc) {
+    BeginEndState& state = recordOf(gc).beginEnd;
+    state.inside = false;
+    if (state.listMode != GL_COMPILE) state.lostTrack = true;
+}
 
 template <RenderOpcode Opcode>
 void cglxiCallList(OglContext* gc, GLuint list) {

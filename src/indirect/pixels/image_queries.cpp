@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "indirect/pixels/image_checks.h"
 #include "indirect/pixels/image_transport.h"
 #include "indirect/pixels/pixels.h"
 #include "indirect/pixels/sample_count.h"
+#include "indirect/queries/object_sizes.h"
 #include "indirect/single_request.h"
 
 namespace qor {
@@ -70,17 +73,32 @@ void cglxiGetPolygonStipple(OglContext* gc, GLubyte* mask) {
     receiveImage(gc, reply, kStippleShape, packModes(gc), mask);
 }
 
+/// The reply's own idea of its image, against what the caller's memory holds.
+ImageShape shapeOf(const ImageExtent& extent, GLenum format, GLenum type) {
+    return {extent.width, extent.height, format, type};
+}
+
+ImageShape shapeOf(const ImageReply& size, GLenum format, GLenum type) {
+    return {size.width, size.height, format, type};
+}
+
 template <uint8_t Opcode>
 void cglxiGetTexImage(OglContext* gc, GLenum target, GLint level, GLenum format, GLenum type,
                       void* pixels) {
     if (!serverAccepts(gc, format, type)) return;
+    const std::optional<ImageExtent> extent = textureImageExtent(gc, target, level);
+    if (!extent) return;
     SingleRequest request(gc, single(Opcode),
                           {target, level, format, type, Word::packing(packModes(gc).swapBytes)});
     Reply reply = request.awaitReply();
     const auto size = reply.fields<ImageReply>();
-    ImageShape shape{size.width, size.height, format, type};
-    if (target == GL_TEXTURE_3D) shape.depth = size.depth;
-    receiveImage(gc, reply, shape, packModes(gc), pixels);
+    ImageShape sent = shapeOf(size, format, type);
+    ImageShape held = shapeOf(*extent, format, type);
+    if (target == GL_TEXTURE_3D) {
+        sent.depth = size.depth;
+        held.depth = extent->depth;
+    }
+    receiveImageWithin(gc, reply, sent, held, packModes(gc), pixels);
 }
 
 /// Stores the first `size` bytes of a reply's data as they are, or nothing if it has fewer.
@@ -90,32 +108,41 @@ void receiveBytes(Reply& reply, void* destination, std::size_t size) {
 
 template <uint8_t Opcode>
 void cglxiGetCompressedTexImage(OglContext* gc, GLenum target, GLint level, void* image) {
+    const std::optional<std::size_t> held = compressedImageSize(gc, target, level);
+    if (!held) return;
     SingleRequest request(gc, single(Opcode), {target, level});
     Reply reply = request.awaitReply();
-    receiveBytes(reply, image, CheckedSize(reply.fields<ImageReply>().width).value());
+    const std::size_t sent = CheckedSize(reply.fields<ImageReply>().width).value();
+    receiveBytes(reply, image, std::min(sent, *held));
 }
 
-/// The requests of the texture-function queries have five argument words, used or not.
+/// The requests of the texture-function queries have five argument words, used or not. The
+/// texture parameter `sizePname` counts what the function holds.
 void askTextureFunction(OglContext* gc, SingleOpcode opcode, GLenum target, GLenum filter,
-                        GLfloat* values) {
+                        GLenum sizePname, GLfloat* values) {
+    const std::optional<std::size_t> held = textureFunctionSize(gc, target, sizePname);
+    if (!held) return;
     SingleRequest request(gc, opcode, {target, filter, kUnusedField, kUnusedField, kUnusedField});
     Reply reply = request.awaitReply();
-    receiveBytes(reply, values, reply.remaining());
+    receiveBytes(reply, values, std::min(reply.remaining(), *held * sizeof(GLfloat)));
 }
 
 template <uint32_t Code>
 void cglxiGetDetailTexFuncSGIS(OglContext* gc, GLenum target, GLfloat* points) {
-    askTextureFunction(gc, vendorPrivateWithReply(Code), target, kUnusedField, points);
+    askTextureFunction(gc, vendorPrivateWithReply(Code), target, kUnusedField,
+                       GL_DETAIL_TEXTURE_FUNC_POINTS_SGIS, points);
 }
 
 template <uint32_t Code>
 void cglxiGetSharpenTexFuncSGIS(OglContext* gc, GLenum target, GLfloat* points) {
-    askTextureFunction(gc, vendorPrivateWithReply(Code), target, kUnusedField, points);
+    askTextureFunction(gc, vendorPrivateWithReply(Code), target, kUnusedField,
+                       GL_SHARPEN_TEXTURE_FUNC_POINTS_SGIS, points);
 }
 
 template <uint32_t Code>
 void cglxiGetTexFilterFuncSGIS(OglContext* gc, GLenum target, GLenum filter, GLfloat* weights) {
-    askTextureFunction(gc, vendorPrivateWithReply(Code), target, filter, weights);
+    askTextureFunction(gc, vendorPrivateWithReply(Code), target, filter,
+                       GL_TEXTURE_FILTER4_SIZE_SGIS, weights);
 }
 
 struct ImagingQuery {
@@ -126,10 +153,13 @@ struct ImagingQuery {
     GLboolean reset = GL_FALSE;
 };
 
-/// Sends `query`, and calls `receive(Reply&, ImageReply)`.
-template <typename Receive>
-void askImaging(OglContext* gc, const ImagingQuery& query, Receive receive) {
+/// Learns from `askExtent()` what the caller's memory holds, sends `query`, and calls
+/// `receive(Reply&, const ImageReply& sent, const ImageExtent& held)`.
+template <typename AskExtent, typename Receive>
+void askImaging(OglContext* gc, const ImagingQuery& query, AskExtent askExtent, Receive receive) {
     if (!serverAccepts(gc, query.format, query.type)) return;
+    const std::optional<ImageExtent> held = askExtent();
+    if (!held) return;
     const Bytes spareWord =
         query.opcode.isVendorPrivate() ? bytesAt(&kUnusedField, kWordSize) : Bytes();
     SingleRequest request(gc, query.opcode,
@@ -137,68 +167,91 @@ void askImaging(OglContext* gc, const ImagingQuery& query, Receive receive) {
                            Word::packing(packModes(gc).swapBytes, query.reset)},
                           spareWord);
     Reply reply = request.awaitReply();
-    receive(reply, reply.fields<ImageReply>());
+    receive(reply, reply.fields<ImageReply>(), *held);
 }
 
-void askImagingRow(OglContext* gc, const ImagingQuery& query, void* row) {
-    askImaging(gc, query, [&](Reply& reply, const ImageReply& size) {
-        receiveImage(gc, reply, {size.width, kOneRow, query.format, query.type}, packModes(gc),
-                     row);
-    });
+/// A colour table or a histogram: a row as wide as its parameter `widthPname` says.
+void askImagingRow(OglContext* gc, const ImagingQuery& query, ImagingParameterQuery parameters,
+                   GLenum widthPname, void* row) {
+    const auto askExtent = [&] { return imagingExtent(gc, parameters, query.target, widthPname); };
+    askImaging(gc, query, askExtent,
+               [&](Reply& reply, const ImageReply& sent, const ImageExtent& held) {
+                   receiveImageWithin(gc, reply, {sent.width, kOneRow, query.format, query.type},
+                                      shapeOf(held, query.format, query.type), packModes(gc), row);
+               });
 }
 
 template <uint8_t Opcode, uint32_t Code>
 void cglxiGetColorTable(OglContext* gc, GLenum target, GLenum format, GLenum type, void* table) {
-    askImagingRow(gc, {imagingQuery(gc, Opcode, Code), target, format, type}, table);
+    askImagingRow(gc, {imagingQuery(gc, Opcode, Code), target, format, type},
+                  kColorTableParameteriv, GL_COLOR_TABLE_WIDTH, table);
 }
 
 template <uint8_t Opcode, uint32_t Code>
 void cglxiGetHistogram(OglContext* gc, GLenum target, GLboolean reset, GLenum format, GLenum type,
                        void* values) {
-    askImagingRow(gc, {imagingQuery(gc, Opcode, Code), target, format, type, reset}, values);
+    askImagingRow(gc, {imagingQuery(gc, Opcode, Code), target, format, type, reset},
+                  kHistogramParameteriv, GL_HISTOGRAM_WIDTH, values);
+}
+
+/// A filter of two dimensions has a height too. The separable one has it in its column.
+std::optional<ImageExtent> askFilterExtent(OglContext* gc, GLenum target) {
+    const GLenum heightPname = target == GL_CONVOLUTION_1D ? GL_NONE : GL_CONVOLUTION_HEIGHT;
+    return imagingExtent(gc, kConvolutionParameteriv, target, GL_CONVOLUTION_WIDTH, heightPname);
 }
 
 template <uint8_t Opcode, uint32_t Code>
 void cglxiGetConvolutionFilter(OglContext* gc, GLenum target, GLenum format, GLenum type,
                                void* image) {
-    const auto receive = [&](Reply& reply, const ImageReply& size) {
-        receiveImage(gc, reply, {size.width, size.height, format, type}, packModes(gc), image);
+    const auto receive = [&](Reply& reply, const ImageReply& sent, const ImageExtent& held) {
+        receiveImageWithin(gc, reply, shapeOf(sent, format, type), shapeOf(held, format, type),
+                           packModes(gc), image);
     };
-    askImaging(gc, {imagingQuery(gc, Opcode, Code), target, format, type}, receive);
+    askImaging(
+        gc, {imagingQuery(gc, Opcode, Code), target, format, type},
+        [&] { return askFilterExtent(gc, target); }, receive);
 }
 
 template <uint8_t Opcode, uint32_t Code>
 void cglxiGetSeparableFilter(OglContext* gc, GLenum target, GLenum format, GLenum type, void* row,
                              void* column, void* /*span*/) {
-    const auto receive = [&](Reply& reply, const ImageReply& size) {
-        const ImageShape rowShape{size.width, kOneRow, format, type};
-        const ImageShape columnShape{size.height, kOneRow, format, type};
+    const auto receive = [&](Reply& reply, const ImageReply& sent, const ImageExtent& held) {
+        const ImageShape rowSent{sent.width, kOneRow, format, type};
+        const ImageShape columnSent{sent.height, kOneRow, format, type};
+        const ImageShape rowHeld{held.width, kOneRow, format, type};
+        const ImageShape columnHeld{held.height, kOneRow, format, type};
         // The published protocol pads the row to a word. A Qor server does not.
-        const std::size_t rowSize = pvglImageSize(rowShape).value();
+        const std::size_t rowSize = pvglImageSize(rowSent).value();
         const std::size_t columnStart = recordOf(gc).server.isQor ? rowSize : padded(rowSize);
-        if (!(pvglImageSize(columnShape) + columnStart).atMost(reply.remaining())) return;
+        if (!(pvglImageSize(columnSent) + columnStart).atMost(reply.remaining())) return;
         // Neither image is stored unless both can be.
-        if (!clientMemoryHolds(gc, rowShape, packModes(gc), row) ||
-            !clientMemoryHolds(gc, columnShape, packModes(gc), column)) {
+        if (!clientMemoryHolds(gc, rowHeld, packModes(gc), row) ||
+            !clientMemoryHolds(gc, columnHeld, packModes(gc), column)) {
             return;
         }
 
         const std::size_t behindRow = reply.remaining() - columnStart;
-        receiveImage(gc, reply, rowShape, packModes(gc), row);
+        receiveImageWithin(gc, reply, rowSent, rowHeld, packModes(gc), row);
         reply.skip(reply.remaining() - behindRow);
-        receiveImage(gc, reply, columnShape, packModes(gc), column);
+        receiveImageWithin(gc, reply, columnSent, columnHeld, packModes(gc), column);
     };
-    askImaging(gc, {imagingQuery(gc, Opcode, Code), target, format, type}, receive);
+    askImaging(
+        gc, {imagingQuery(gc, Opcode, Code), target, format, type},
+        [&] { return askFilterExtent(gc, target); }, receive);
 }
 
-/// The minimum and the maximum, as two pixels to which the pack modes do not apply.
+/// The minimum and the maximum, as two pixels to which the pack modes do not apply. Their number
+/// is known, so no reply can make them more.
 template <uint8_t Opcode, uint32_t Code>
 void cglxiGetMinmax(OglContext* gc, GLenum target, GLboolean reset, GLenum format, GLenum type,
                     void* values) {
-    askImaging(gc, {imagingQuery(gc, Opcode, Code), target, format, type, reset},
-               [&](Reply& reply, const ImageReply&) {
-                   receiveImage(gc, reply, {2, kOneRow, format, type}, kTightModes, values);
-               });
+    const ImageShape pair{2, kOneRow, format, type};
+    askImaging(
+        gc, {imagingQuery(gc, Opcode, Code), target, format, type, reset},
+        [] { return std::optional(ImageExtent{.width = 2}); },
+        [&](Reply& reply, const ImageReply&, const ImageExtent&) {
+            receiveImage(gc, reply, pair, kTightModes, values);
+        });
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "indirect/pixels/image_transport.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "base/heap.h"
 #include "indirect/pixels/image_checks.h"
 #include "indirect/pixels/pixel_format.h"
@@ -111,6 +114,58 @@ void receiveImage(OglContext* gc, Reply& reply, const ImageShape& shape,
     } else if (reply.read(WritableBytes(block.get(), size))) {
         pvglEmptyImage(modes, shape, Bytes(block.get(), size), pixels);
     }
+}
+
+namespace {
+
+bool haveSameSize(const ImageShape& a, const ImageShape& b) {
+    return a.width == b.width && a.height == b.height && a.depth.value_or(1) == b.depth.value_or(1);
+}
+
+/// The pixels that two images of the same format and type have in common.
+ImageShape overlapOf(const ImageShape& a, const ImageShape& b) {
+    ImageShape overlap{std::min(a.width, b.width), std::min(a.height, b.height), b.format, b.type};
+    if (b.depth) overlap.depth = std::min(a.depth.value_or(1), *b.depth);
+    return overlap;
+}
+
+/// The modes under which `part` of the image `whole` is stored at the same address.
+PixelStoreMode modesOfPart(const PixelStoreMode& modes, const ImageShape& whole) {
+    PixelStoreMode partModes = modes;
+    if (partModes.rowLength <= 0) partModes.rowLength = whole.width;
+    if (partModes.imageHeight <= 0) partModes.imageHeight = whole.height;
+    return partModes;
+}
+
+}  // namespace
+
+void receiveImageWithin(OglContext* gc, Reply& reply, const ImageShape& sent,
+                        const ImageShape& held, const PixelStoreMode& modes, void* pixels) {
+    if (haveSameSize(sent, held)) return receiveImage(gc, reply, held, modes, pixels);
+
+    const ImageLayout inReply(sent, kReplyModes);
+    const std::size_t size = inReply.extent().value();
+    if (size == 0 || size > reply.remaining()) return;
+    if (!clientMemoryHolds(gc, held, modes, pixels)) return;
+    const ImageShape part = overlapOf(sent, held);
+    const ImageLayout partInReply(part, kReplyModes);
+    if (partInReply.slices == 0) return;
+
+    const HeapPtr<std::byte[]> whole = allocateBytes(size);
+    const HeapPtr<std::byte[]> gathered = allocateBytes(partInReply.extent().value());
+    if (!whole || !gathered) {
+        recordError(gc, GL_OUT_OF_MEMORY);
+        return;
+    }
+    if (!reply.read(WritableBytes(whole.get(), size))) return;
+    for (std::size_t slice = 0; slice < partInReply.slices; ++slice) {
+        for (std::size_t row = 0; row < partInReply.rows; ++row) {
+            std::memcpy(gathered.get() + partInReply.offsetOf(slice, row),
+                        whole.get() + inReply.offsetOf(slice, row), partInReply.rowSize);
+        }
+    }
+    pvglEmptyImage(modesOfPart(modes, held), part,
+                   Bytes(gathered.get(), partInReply.extent().value()), pixels);
 }
 
 }  // namespace qor

@@ -69,4 +69,10 @@ void sendImage(OglContext* gc, RenderOpcode opcode, const OutgoingImage& image, 
 void receiveImage(OglContext* gc, Reply& reply, const ImageShape& shape,
                   const PixelStoreMode& modes, void* pixels);
 
+/// As receiveImage(), for an image that the reply says is of shape `sent` while the caller's memory
+/// holds one of shape `held`. Where the two differ, only the pixels that lie in both are stored,
+/// each where it lies in `held`, and the rest of the reply is dropped.
+void receiveImageWithin(OglContext* gc, Reply& reply, const ImageShape& sent,
+                        const ImageShape& held, const PixelStoreMode& modes, void* pixels);
+
 }  // namespace qor

@@ -1,6 +1,7 @@
 #include "indirect/data_sizes.h"
 #include "indirect/parameter_counts.h"
 #include "indirect/queries/forms.h"
+#include "indirect/queries/object_sizes.h"
 #include "indirect/queries/queries.h"
 
 namespace qor {
@@ -19,11 +20,19 @@ GLint texParameterCount(GLenum pname) {
     return pname == GL_TEXTURE_RESIDENT ? 1 : pvglTexParameterfv_size(pname);
 }
 
-/// For GL_COEFF, GL_ORDER or GL_DOMAIN.
-std::size_t mapCapacity(GLenum target, GLenum query) {
+/// For GL_ORDER or GL_DOMAIN. The coefficients are as many as the map has, which only the server
+/// knows; empty inside a primitive.
+std::optional<std::size_t> mapCapacity(OglContext* gc, GLenum target, GLenum query) {
+    if (query == GL_COEFF) return mapCoefficientCount(gc, target);
     const std::size_t dimensions = target >= GL_MAP1_COLOR_4 && target <= GL_MAP1_VERTEX_4 ? 1 : 2;
-    if (query == GL_COEFF) return kAnyCount;
     return query == GL_ORDER ? dimensions : 2 * dimensions;
+}
+
+/// Asks for values whose count only the server knows, and stores no more than `capacity` says.
+template <typename T>
+void askSizedValues(OglContext* gc, SingleOpcode opcode, Words arguments, T* values,
+                    std::optional<std::size_t> capacity) {
+    if (capacity) askValues(gc, opcode, arguments, values, *capacity);
 }
 
 // A server has to size the answer about a map first, and some crash on a map that doesn't exist.
@@ -35,7 +44,7 @@ void cglxiGetMap(OglContext* gc, GLenum target, GLenum query, T* values) {
         recordError(gc, GL_INVALID_ENUM);
         return;
     }
-    askValues(gc, single(Opcode), {target, query}, values, mapCapacity(target, query));
+    askSizedValues(gc, single(Opcode), {target, query}, values, mapCapacity(gc, target, query));
 }
 
 template <uint8_t Opcode, typename T>
@@ -45,7 +54,7 @@ void cglxiGetPixelMap(OglContext* gc, GLenum map, T* values) {
         recordError(gc, GL_INVALID_ENUM);
         return;
     }
-    askValues(gc, single(Opcode), {map}, values, kAnyCount);
+    askSizedValues(gc, single(Opcode), {map}, values, pixelMapSize(gc, map));
 }
 
 template <uint8_t Opcode, typename T>
@@ -68,16 +77,21 @@ void cglxiGetPixelTransformParameter(OglContext* gc, GLenum target, GLenum pname
     if (fields.count > 0) *value = load<T>(fields.values);
 }
 
-/// Each row has the single's opcode, then the vendor code for servers before GLX 1.3.
+/// Each row has the single's opcode, then the vendor code for servers before GLX 1.3. The integer
+/// forms of three size the images of their objects too.
 void installImagingQueries(ProcTable& table) {
     table.GetColorTableParameterfv =
         getImagingParameter<148, 4099, pvglColorTableParameterfvSGI_size>;
     table.GetColorTableParameteriv =
-        getImagingParameter<149, 4100, pvglColorTableParameterivSGI_size>;
+        getImagingParameter<kColorTableParameteriv.opcode, kColorTableParameteriv.vendorCode,
+                            pvglColorTableParameterivSGI_size>;
     table.GetConvolutionParameterfv = getImagingParameter<151, 2, pvglConvolutionParameterfv_size>;
-    table.GetConvolutionParameteriv = getImagingParameter<152, 3, pvglConvolutionParameteriv_size>;
+    table.GetConvolutionParameteriv =
+        getImagingParameter<kConvolutionParameteriv.opcode, kConvolutionParameteriv.vendorCode,
+                            pvglConvolutionParameteriv_size>;
     table.GetHistogramParameterfv = getImagingParameter<155, 6>;
-    table.GetHistogramParameteriv = getImagingParameter<156, 7>;
+    table.GetHistogramParameteriv =
+        getImagingParameter<kHistogramParameteriv.opcode, kHistogramParameteriv.vendorCode>;
     table.GetMinmaxParameterfv = getImagingParameter<158, 9>;
     table.GetMinmaxParameteriv = getImagingParameter<159, 10>;
 }

@@ -8,6 +8,7 @@
 #include "indirect/queries/client_values.h"
 #include "indirect/queries/forms.h"
 #include "indirect/queries/geometry_values.h"
+#include "indirect/queries/object_sizes.h"
 #include "indirect/queries/queries.h"
 #include "indirect/queries/strings.h"
 
@@ -31,12 +32,16 @@ std::optional<GLenum> matrixTransposedBy(GLenum pname) {
     }
 }
 
-/// A server may claim more values than the pname has, and the caller has room for no more.
-std::size_t capacityOf(GLenum pname) {
+/// A server may claim more values than the pname has, and the caller has room for no more. A list
+/// has as many as the state variable that counts it; empty inside a primitive.
+std::optional<std::size_t> capacityOf(OglContext* gc, GLenum pname) {
     switch (pname) {
         case GL_COMPRESSED_TEXTURE_FORMATS:
+            return listLength(gc, GL_NUM_COMPRESSED_TEXTURE_FORMATS);
         case GL_COMPRESSED_GEOM_FORMATS_QORX:
-        case GL_COMPRESSED_GEOM_ATTRIBUTES_QORX: return kAnyCount;
+            return listLength(gc, GL_NUM_COMPRESSED_GEOM_FORMATS_QORX);
+        case GL_COMPRESSED_GEOM_ATTRIBUTES_QORX:
+            return listLength(gc, GL_NUM_COMPRESSED_GEOM_ATTRIBUTES_QORX);
         default: return capacityFor(pvglGetFloatv_size(pname));
     }
 }
@@ -65,7 +70,8 @@ void askServer(OglContext* gc, SingleOpcode opcode, GLenum pname, T* values) {
     } else if (const auto value = overridingValue<T>(*gc->clientState, pname)) {
         // The server still says whether the query is allowed now.
         if (askValues(gc, opcode, {pname}, values, 1) > 0) *values = convertedTo<T>(*value);
-    } else if (askValues(gc, opcode, {pname}, values, capacityOf(pname)) == 0 &&
+    } else if (const auto capacity = capacityOf(gc, pname);
+               capacity && askValues(gc, opcode, {pname}, values, *capacity) == 0 &&
                isOverlookedCapability(gc, pname)) {
         SingleRequest request(gc, single(kIsEnabled), {pname});
         const Reply reply = request.awaitReply();

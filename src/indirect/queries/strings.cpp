@@ -10,13 +10,12 @@
 #include "base/extension_list.h"
 #include "base/heap.h"
 #include "indirect/client_info.h"
+#include "indirect/queries/primitive_probe.h"
 #include "indirect/single_request.h"
 #include "state/compressed_geometry.h"
 
 namespace qor {
 namespace {
-
-constexpr SingleOpcode kGetString = single(129);
 
 using String = HeapPtr<char[]>;
 
@@ -47,7 +46,7 @@ String copyOf(OglContext* gc, const char* text) {
 }
 
 String askServer(OglContext* gc, GLenum name) {
-    SingleRequest request(gc, kGetString, {name});
+    SingleRequest request(gc, single(kGetString), {name});
     Reply reply = request.awaitReply();
     const std::size_t size = reply.fields<SingleReply>().count;
     if (size == 0 || size > reply.remaining()) return nullptr;
@@ -154,7 +153,8 @@ const GLubyte* cglxiGetString(OglContext* gc, GLenum name) {
         recordError(gc, GL_INVALID_ENUM);
         return nullptr;
     }
-    if (!*cached) *cached = glxcGetString(gc, name).release();
+    // Inside a primitive the server answers with an empty string, which is not to be kept.
+    if (!*cached && !serverIsInsidePrimitive(gc)) *cached = glxcGetString(gc, name).release();
     return reinterpret_cast<const GLubyte*>(*cached);
 }
 

@@ -28,7 +28,33 @@ std::string storedBy(const Query& query) {
     return memory.erase(memory.find_last_not_of('.') + 1);
 }
 
-using ImageQueriesTest = WireTest;
+/// The sizes of the objects that the tests ask about: images of 3 by 2 pixels, and a compressed
+/// image of 10 bytes.
+class ImageQueriesTest : public WireTest {
+protected:
+    void SetUp() override {
+        WireTest::SetUp();
+        scriptSizes();
+    }
+
+    void scriptSizes() {
+        const StandInServer::Script sizes = valueOfPname({
+            {GL_TEXTURE_WIDTH, 3},
+            {GL_TEXTURE_HEIGHT, 2},
+            {GL_TEXTURE_DEPTH, 1},
+            {GL_TEXTURE_COMPRESSED_IMAGE_SIZE, 10},
+            {GL_COLOR_TABLE_WIDTH, 3},
+            {GL_CONVOLUTION_WIDTH, 3},
+            {GL_CONVOLUTION_HEIGHT, 2},
+            {GL_HISTOGRAM_WIDTH, 3},
+            {GL_DETAIL_TEXTURE_FUNC_POINTS_SGIS, 2},
+            {GL_SHARPEN_TEXTURE_FUNC_POINTS_SGIS, 2},
+            {GL_TEXTURE_FILTER4_SIZE_SGIS, 4},
+        });
+        for (const int opcode : {137, 139, 149, 152, 156}) server().onGlx(opcode, sizes);
+        for (const uint32_t vendorCode : {4100, 3, 7}) server().onVendor(vendorCode, sizes);
+    }
+};
 
 TEST_F(ImageQueriesTest, ImagingQueriesTakeTheFormThatTheServerKnows) {
     const struct {
@@ -49,6 +75,7 @@ TEST_F(ImageQueriesTest, ImagingQueriesTakeTheFormThatTheServerKnows) {
     };
     for (const int minorVersion : {3, 2}) {
         restart({.glxMinorVersion = minorVersion});
+        scriptSizes();
         glPixelStorei(GL_PACK_SWAP_BYTES, GL_TRUE);
         glPixelStorei(GL_PACK_SKIP_PIXELS, 1);
         for (const auto& [query, opcode, vendorCode, reset, stored] : cases) {
@@ -57,16 +84,16 @@ TEST_F(ImageQueriesTest, ImagingQueriesTakeTheFormThatTheServerKnows) {
             server().onVendor(vendorCode, imageReply(8, 3, 2));
             EXPECT_EQ(storedBy(query), stored);
             WireBytes arguments = WireBytes().u32(1, GL_RED, kType).u8(1, reset, 0, 0);
-            EXPECT_THAT(takeRequests(),
-                        ElementsAre(minorVersion == 3
-                                        ? single(opcode, arguments)
-                                        : vendorPrivateWithReply(vendorCode, arguments.u32(0))));
+            EXPECT_EQ(takeRequests().back(),
+                      minorVersion == 3 ? single(opcode, arguments)
+                                        : vendorPrivateWithReply(vendorCode, arguments.u32(0)));
         }
     }
 }
 
 TEST_F(ImageQueriesTest, OtherServersPadTheRowOfASeparableFilter) {
     restart({.vendor = kOtherVendor});
+    scriptSizes();
     server().onGlx(153, imageReply(8, 3, 2));
     EXPECT_EQ(storedBy([](void* to) {
                   glGetSeparableFilter(1, GL_RED, kType, to, static_cast<char*>(to) + 6, nullptr);
@@ -122,7 +149,9 @@ TEST_F(ImageQueriesTest, RepliesOfTheWrongLengthNeverOverrunTheImage) {
         {readPixels, 111, imageReply(32, 9, 9), "abc.efg"},
         {readPixels, 111, imageReply(4), ""},
         {readPixels, 111, imageReply(0), ""},
-        {getPlane, 135, imageReply(32, 4, 2, 3), "abcdefgh"},
+        // The level has 3 by 2 pixels, and only they are stored of a wider image.
+        {getPlane, 135, imageReply(32, 4, 2, 3), "abc.efg"},
+        {getPlane, 135, imageReply(32, 2, 8, 3), "ab..ef"},
         {getPlane, 135, imageReply(32, -4, 2), ""},
         {getVolume, 135, imageReply(16, 4, 2, 3), ""},
         {getVolume, 135, imageReply(32, 1 << 30, 1 << 30, 16), ""},

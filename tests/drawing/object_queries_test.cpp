@@ -1,0 +1,70 @@
+// The queries that copy a whole object, whose size only the server knows.
+
+#include "support/object_queries.h"
+#include "support/drawing_fixture.h"
+
+namespace qor::test {
+namespace {
+
+class ObjectQueriesTest : public DrawingTest {
+protected:
+    void SetUp() override {
+        DrawingTest::SetUp();
+        queries = makeQueriedObjects();
+        ASSERT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+        setColor = glGenLists(2);
+        end = setColor + 1;
+        glNewList(setColor, GL_COMPILE);
+        glColor3f(1, 0, 0);
+        glEndList();
+        glNewList(end, GL_COMPILE);
+        glEnd();
+        glEndList();
+    }
+
+    std::vector<ObjectQuery> queries;
+    GLuint setColor = 0;
+    GLuint end = 0;
+};
+
+TEST_F(ObjectQueriesTest, WriteTheWholeObjectAndNoMore) {
+    for (const ObjectQuery& each : queries) {
+        SCOPED_TRACE(each.name);
+        EXPECT_GT(each.size, 0U);
+        EXPECT_EQ(bytesWrittenBy(each.query), each.size);
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+}
+
+/// Inside a primitive a server answers no query, and the counts of its replies may be anything.
+/// Where a called list leaves the primitive, only the server knows.
+TEST_F(ObjectQueriesTest, WriteNothingInsideAPrimitiveThatACalledListKeepsOpen) {
+    for (const ObjectQuery& each : queries) {
+        SCOPED_TRACE(each.name);
+        glBegin(GL_POINTS);
+        glCallList(setColor);
+        EXPECT_EQ(bytesWrittenBy(each.query), 0U);
+        glEnd();
+        EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
+
+        glBegin(GL_POINTS);
+        glCallList(end);
+        EXPECT_EQ(bytesWrittenBy(each.query), each.size) << "after a list that ends it";
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+}
+
+/// The strings are kept, but not the empty answer to a question that came inside a primitive.
+TEST_F(ObjectQueriesTest, AStringAskedInsideAPrimitiveIsAskedAgainOutside) {
+    glBegin(GL_POINTS);
+    glCallList(setColor);
+    EXPECT_EQ(glGetString(GL_RENDERER), nullptr);
+    glEnd();
+    EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_STRNE(renderer, "");
+}
+
+}  // namespace
+}  // namespace qor::test
