@@ -93,6 +93,14 @@ constexpr Pixels kDepths{GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
 
 Pixels colorsOf(const GlxClientContext& head) { return {head.readBackFormat, GL_UNSIGNED_BYTE}; }
 
+/// Clears what waits for glGetError, and returns the first. An error that the client found hides
+/// one of the server's, which would otherwise pass for the read's.
+GLenum takeErrors(const GlxContextHeader& screens) {
+    const GLenum first = callSlot<&ProcTable::GetError>(screens);
+    if (first != GL_NO_ERROR) callSlot<&ProcTable::GetError>(screens);
+    return first;
+}
+
 /// Every upload command ends in a format, a type and the pixels; `leading` is what comes before.
 template <auto Upload, typename... Leading>
 bool copyAs(Pixels read, GlxClientContext& head, Source source, Leading... leading) {
@@ -109,11 +117,20 @@ bool copyAs(Pixels read, GlxClientContext& head, Source source, Leading... leadi
     }
 
     const GlxContextHeader& screens = *head.route;
+    // Taken before the pixel-store changes, so that it costs a recording context no round trip of
+    // its own: the query that chose the read-back has left the workers idle. The read makes one.
+    const GLenum earlier = takeErrors(screens);
     const DefaultPixelStore defaults(screens, primaryState);
     head.xineramaGlobal->copyInProgress = true;
     callSlot<&ProcTable::ReadPixels>(screens, source.x, source.y, source.width, source.height,
                                      read.format, read.type, pixels.get());
     head.xineramaGlobal->copyInProgress = false;
+    // A read that fails, as it does from a buffer that the visual lacks, fails the copy: the
+    // upload of what it left would replace the image.
+    const GLenum readError = callSlot<&ProcTable::GetError>(screens);
+    recordError(primaryState, earlier);
+    recordError(primaryState, readError);
+    if (readError != GL_NO_ERROR) return true;
     callSlot<Upload>(screens, leading..., read.format, read.type, pixels.get());
     return true;
 }

@@ -120,6 +120,50 @@ TEST_F(CopyFormatsTest, ACopyOfDepthPixelsKeepsTheirPrecision) {
     EXPECT_LT(largestDifference(depthsOf(kHalf, kHalf), lowerHalf), kDepthTolerance);
 }
 
+// A depth copy without a depth buffer fails on every screen, and must then leave the texture alone:
+// its error is the only one that it raises, and an error from before it comes first.
+TEST_F(CopyFormatsTest, ADepthCopyWithoutADepthBufferLeavesTheTextureAsItWas) {
+    useVisual({GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8});
+    GLint depthBits = -1;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    ASSERT_EQ(depthBits, 0);
+
+    constexpr int kWidth = 8;
+    constexpr int kHeight = 2;
+    const Depths held(size_t{kWidth} * kHeight, 0.75F);
+    const struct {
+        const char* name;
+        void (*copy)();
+    } copies[] = {
+        {"into the image",
+         [] { glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kWidth, kHeight); }},
+        {"as the image",
+         [] { glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, 0, 0, 16, 4, 0); }},
+    };
+    for (const auto& [name, copy] : copies) {
+        for (const GLenum earlier : {GLenum{GL_NO_ERROR}, GLenum{GL_INVALID_ENUM}}) {
+            SCOPED_TRACE(testing::Message()
+                         << "copy " << name << ", earlier error 0x" << std::hex << earlier);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, kWidth, kHeight, 0,
+                         GL_DEPTH_COMPONENT, GL_FLOAT, held.data());
+            ASSERT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+            if (earlier != GL_NO_ERROR) glEnable(GL_NONE);
+
+            copy();
+            EXPECT_EQ(glGetError(),
+                      earlier != GL_NO_ERROR ? earlier : GLenum{GL_INVALID_OPERATION});
+            EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+
+            GLint width = 0;
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+            EXPECT_EQ(width, kWidth);
+            Depths texels(held.size(), -1);
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, texels.data());
+            EXPECT_LT(largestDifference(texels, held), kDepthTolerance);
+        }
+    }
+}
+
 // These take one component of each colour, as an upload of the colours would: not a sum of them,
 // as reading the pixels in their own format would give.
 TEST_F(CopyFormatsTest, CopiesToLuminanceIntensityAndAlphaTakeWhatAnUploadOfTheColoursWould) {

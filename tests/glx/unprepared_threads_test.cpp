@@ -14,6 +14,7 @@
 #include <latch>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace qor::test {
@@ -96,20 +97,31 @@ Outcome drawFrames(const GlWindow& gl, int thread) {
     return outcome;
 }
 
-class UnpreparedThreads : public ServerTest,
-                          public testing::WithParamInterface<std::tuple<Road, Displays>> {
+/// A display on the server of a road, with its setting of QOR_OGL_XINERAMA.
+class OnRoad : public ServerTest {
 protected:
-    void SetUp() override {
-        if (displays() == Displays::Shared) XInitThreads();
-        if (road().xinerama) xinerama_.emplace("QOR_OGL_XINERAMA", road().xinerama);
-        if (road().screens == 0) {
+    void open(const Road& road, Displays displays) {
+        if (displays == Displays::Shared) XInitThreads();
+        if (road.xinerama) xinerama_.emplace("QOR_OGL_XINERAMA", road.xinerama);
+        if (road.screens == 0) {
             connectToHeadless();
             displayName_ = headless.displayName();
         } else {
-            connect({.screens = road().screens, .keepLog = false});
+            connect({.screens = road.screens, .keepLog = false});
             displayName_ = server().displayName();
         }
     }
+
+    std::string displayName_;
+
+private:
+    std::optional<ScopedEnv> xinerama_;
+};
+
+class UnpreparedThreads : public OnRoad,
+                          public testing::WithParamInterface<std::tuple<Road, Displays>> {
+protected:
+    void SetUp() override { open(road(), displays()); }
 
     static const Road& road() { return std::get<0>(GetParam()); }
     static Displays displays() { return std::get<1>(GetParam()); }
@@ -152,10 +164,6 @@ protected:
         }
         return outcomes;
     }
-
-private:
-    std::optional<ScopedEnv> xinerama_;
-    std::string displayName_;
 };
 
 TEST_P(UnpreparedThreads, EachEndsWithItsOwnPictures) {
@@ -175,6 +183,119 @@ INSTANTIATE_TEST_SUITE_P(, UnpreparedThreads,
                              const bool shared = std::get<1>(instance.param) == Displays::Shared;
                              return std::string(std::get<0>(instance.param).name) +
                                     (shared ? "OnOneDisplay" : "OnDisplaysOfTheirOwn");
+                         });
+
+/// A make-current that fails: one that the client refuses by itself, and one that the server
+/// refuses.
+struct Refusal {
+    const char* name;
+    GLXDrawable drawable;
+};
+
+constexpr Refusal kRefusals[] = {
+    {.name = "WithoutADrawable", .drawable = None},
+    {.name = "OfAnUnknownWindow", .drawable = 0x1234},
+};
+
+/// A thread that fails to make `context` current, and lives on until it is destroyed.
+class Refuser {
+public:
+    Refuser(Display* display, GLXDrawable drawable, GLXContext context)
+        : thread_([=, this] {
+              made_ = glXMakeCurrent(display, drawable, context) == True;
+              refused_.count_down();
+              finished_.wait();
+          }) {
+        refused_.wait();
+    }
+    ~Refuser() {
+        finished_.count_down();
+        thread_.join();
+    }
+    Refuser(const Refuser&) = delete;
+    Refuser& operator=(const Refuser&) = delete;
+
+    bool made() const { return made_; }
+
+private:
+    bool made_ = true;
+    std::latch refused_{1};
+    std::latch finished_{1};
+    std::thread thread_;
+};
+
+/// A make-current that fails leaves the program with one current context for all of its threads,
+/// and with the thread that held it, if any, as its holder.
+class RefusedMakeCurrent : public OnRoad,
+                           public testing::WithParamInterface<std::tuple<Road, Refusal>> {
+protected:
+    static constexpr Rect kPlace = kPlaces[0];
+
+    void SetUp() override { open(road(), Displays::Shared); }
+
+    static const Road& road() { return std::get<0>(GetParam()); }
+    static const Refusal& refusal() { return std::get<1>(GetParam()); }
+
+    /// Takes the X errors of a refusal by the server.
+    void takeErrors() {
+        if (refusal().drawable != None) errors.take(display);
+    }
+
+    /// From a thread that makes nothing current: the context that it finds current, with which it
+    /// clears the window to green.
+    static GLXContext clearFromAnotherThread() {
+        return std::async(std::launch::async,
+                          [] {
+                              glClearColor(0, 1, 0, 1);
+                              glClear(GL_COLOR_BUFFER_BIT);
+                              glFinish();
+                              return glXGetCurrentContext();
+                          })
+            .get();
+    }
+
+    /// Clears the current context's window to red, has another thread clear it to green, and
+    /// expects that thread to find the same context and its green to show.
+    static void expectOneContextForAllThreads(const GlWindow& gl) {
+        glClearColor(1, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        EXPECT_EQ(clearFromAnotherThread(), gl.context);
+        EXPECT_EQ(glXGetCurrentContext(), gl.context);
+        EXPECT_EQ(gl.present().count(kGreen), kPlace.width * kPlace.height);
+    }
+};
+
+TEST_P(RefusedMakeCurrent, LeavesTheContextToTheNextThreadThatMakesItCurrent) {
+    const GlWindow gl(display, kPlace);
+    ASSERT_TRUE(glXMakeCurrent(display, None, nullptr));
+    const Refuser refuser(display, refusal().drawable, gl.context);
+    EXPECT_FALSE(refuser.made());
+    takeErrors();
+
+    gl.makeCurrent();
+    expectOneContextForAllThreads(gl);
+}
+
+TEST_P(RefusedMakeCurrent, LeavesItsOwnContextCurrentForAllThreads) {
+    const GlWindow gl(display, kPlace);
+    const GLXContext other = glXCreateContext(display, gl.visual.get(), nullptr, True);
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(glXMakeCurrent(display, refusal().drawable, other));
+    takeErrors();
+
+    expectOneContextForAllThreads(gl);
+    glXDestroyContext(display, other);
+
+    // The thread still holds it: another that makes a context current gets a context per thread.
+    std::async(std::launch::async, [this] { const GlWindow own(display, kPlaces[1]); }).get();
+    EXPECT_EQ(glXGetCurrentContext(), gl.context);
+}
+
+INSTANTIATE_TEST_SUITE_P(, RefusedMakeCurrent,
+                         testing::Combine(testing::ValuesIn(kRoads), testing::ValuesIn(kRefusals)),
+                         [](const auto& instance) {
+                             return std::string(std::get<0>(instance.param).name) +
+                                    std::get<1>(instance.param).name;
                          });
 
 }  // namespace

@@ -75,7 +75,8 @@ protected:
     static std::vector<Call> takeCallsButQueries() {
         std::vector<Call> calls = takeCalls();
         std::erase_if(calls, [](const Call& call) {
-            return call.name == "GetIntegerv" || call.name == "GetTexLevelParameteriv";
+            return call.name == "GetIntegerv" || call.name == "GetTexLevelParameteriv" ||
+                   call.name == "GetError";
         });
         return calls;
     }

@@ -101,6 +101,29 @@ Display* callersDisplay() {
     return isOwnHashSlot() ? __glXGetCurrentDisplay() : nullptr;
 }
 
+/// Null for a context that is unknown, destroyed or unusable. The client refuses those by itself,
+/// before keepThreadsApart, which would otherwise claim the current context or switch modes for a
+/// make-current that never happens.
+const GlxClientContext* usableContext(GLXContext ctx) {
+    const ThreadHashLock lock;
+    const GlxClientContext* context = contextOf(ctx);
+    return context && isUsable(*context) ? context : nullptr;
+}
+
+Bool bindContext(Display* dpy, GLXDrawable draw, GLXDrawable read, GLXContext ctx,
+                 Display* oldDisplay) {
+    // A change of displays takes two steps, so that no thread locks two displays at once. A direct
+    // context replaces another in the second step alone: a core module uses no connection, so the
+    // old one is released without its display's lock.
+    if (oldDisplay && oldDisplay != dpy) {
+        const ContextChange change(oldDisplay);
+        if (!makeWayFor(contextOf(ctx), dpy)) return False;
+    }
+    const ContextChange change(dpy);
+    GlxClientContext* context = contextOf(ctx);
+    return makeWayFor(context, dpy) && context->makeCurrentMethod(dpy, draw, read, context);
+}
+
 }  // namespace
 
 bool releaseCurrentContext() {
@@ -123,9 +146,8 @@ void becomeCurrent(GlxClientContext& context, const Binding& binding) {
 void abandonCurrentContext() { replaceCurrentContext(dummyContext); }
 
 Bool __glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, GLXContext ctx) {
-    if (const GlxClientContext* wanted = contextOf(ctx)) keepThreadsApart(wanted);
-    Display* oldDisplay = callersDisplay();
     if (!ctx) {
+        Display* oldDisplay = callersDisplay();
         const ContextChange change(oldDisplay);
         const SourcePlace place = placesFor(__glXGetCurrentMasterContext()).slotConflict;
         return draw == None && checkOwnHashSlot(place) && releaseCurrentContext();
@@ -135,17 +157,13 @@ Bool __glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, G
     // other refusals of make-current, no X error is raised. A read drawable of None stands for the
     // draw drawable.
     if (draw == None) return False;
+    const GlxClientContext* wanted = usableContext(ctx);
+    if (!wanted) return False;
 
-    // A change of displays takes two steps, so that no thread locks two displays at once. A direct
-    // context replaces another in the second step alone: a core module uses no connection, so the
-    // old one is released without its display's lock.
-    if (oldDisplay && oldDisplay != dpy) {
-        const ContextChange change(oldDisplay);
-        if (!makeWayFor(contextOf(ctx), dpy)) return False;
-    }
-    const ContextChange change(dpy);
-    GlxClientContext* context = contextOf(ctx);
-    return makeWayFor(context, dpy) && context->makeCurrentMethod(dpy, draw, read, context);
+    const HolderClaim claim = keepThreadsApart(wanted);
+    const Bool made = bindContext(dpy, draw, read, ctx, callersDisplay());
+    if (!made) giveBackHolder(claim);
+    return made;
 }
 
 }  // namespace qor

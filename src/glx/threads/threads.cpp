@@ -82,14 +82,16 @@ void switchToMultiThreadedMode(bool dispatchNow) {
 }
 
 /// Whether the calling thread would work beside a thread that holds the current context. A caller
-/// that is about to make `wanted` current holds it otherwise from now on.
-bool meetsHolder(const GlxClientContext* wanted) {
+/// that is about to make `wanted` current holds it otherwise from now on, so that no other thread
+/// can pass here at the same time as if nobody held it.
+bool meetsHolder(const GlxClientContext* wanted, HolderClaim& claim) {
     const ThreadHashLock lock;
     if (isMultiThreaded()) return false;
     const thread_t self = thr_self();
     const thread_t holder = currentHolder;
     if (holder == kNoThread || holder == self) {
         if (wanted) {
+            claim.heldBefore = holder == self;
             currentHolder = self;
             thr_on_exit(onThreadExit);
         }
@@ -107,12 +109,24 @@ void obeyThreadSetting() {
     __glXIsMtEnv = true;
 }
 
-void keepThreadsApart(const GlxClientContext* wanted) {
+HolderClaim keepThreadsApart(const GlxClientContext* wanted) {
     // Both threads would record into one stream, write into one render buffer or call one core
     // context at once, whichever of them the program's pointers led to; a new context that shares
     // the holder's would even have its screens drained from here. A current context per thread is
     // what GLX promises anyway, so the program gets the mode that it did not ask for.
-    if (!isMultiThreaded() && meetsHolder(wanted)) switchToMultiThreadedMode(true);
+    HolderClaim claim;
+    if (!isMultiThreaded() && meetsHolder(wanted, claim)) switchToMultiThreadedMode(true);
+    return claim;
+}
+
+void giveBackHolder(HolderClaim claim) {
+    const ThreadHashLock lock;
+    // A switch stays, even one that the failed make-current brought about: from the switch on,
+    // other threads may dispatch through the thread hash, and may have made contexts current.
+    if (isMultiThreaded()) return;
+    if (claim.heldBefore && !isDummy(__glXGetCurrentMasterContext())) return;
+    thread_t self = thr_self();
+    currentHolder.compare_exchange_strong(self, kNoThread);
 }
 
 void noteNothingCurrent() {

@@ -9,11 +9,21 @@ namespace qor {
 /// ThreadHashLock.
 void obeyThreadSetting();
 
+/// What a make-current claimed before it began: in a single-threaded program in which no other
+/// thread holds the current context, the calling thread holds it from then on.
+struct HolderClaim {
+    bool heldBefore = false;  ///< The calling thread held it already.
+};
+
 /// Called before the calling thread makes `wanted` current, or with null before it creates a
 /// context. In a single-threaded program in which another thread holds the current context, this
-/// switches to multi-threaded mode, so that each thread keeps its own. The caller must not hold
-/// ThreadHashLock.
-void keepThreadsApart(const GlxClientContext* wanted);
+/// switches to multi-threaded mode, so that each thread keeps its own. A make-current that fails
+/// hands the claim back with giveBackHolder. The caller must not hold ThreadHashLock.
+HolderClaim keepThreadsApart(const GlxClientContext* wanted);
+
+/// The make-current that made `claim` has failed. The holder is again what it was, or none if the
+/// make-current released the current context. The caller must not hold ThreadHashLock.
+void giveBackHolder(HolderClaim claim);
 
 /// A single-threaded program has no current context any more.
 void noteNothingCurrent();

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(, FirstModeTest,
                                          Choice{{}, 4, false, false, false},
                                          Choice{{}, 2, false, true, true},
                                          Choice{"multithread", 2, false, false, true},
-                                         Choice{"singlethread", 4, true, false, false}));
+                                         Choice{"singlethread", 4, true, false, false},
+                                         Choice{"singlethread", 2, false, true, true}));
 
 TEST_F(RecordingModeTest, FollowsTheDrawBufferAndListCalls) {
     const ScopedEnv setting("QOR_OGL_XINERAMA", std::nullopt);
