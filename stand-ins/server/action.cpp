@@ -2,6 +2,7 @@
 
 #include <X11/Xproto.h>
 
+#include <iterator>
 #include <utility>
 
 namespace qor::standin {
@@ -55,6 +56,14 @@ Action Action::rewrite(std::function<void(WireBytes&)> edit) {
 
 Action Action::afterwards(std::function<Packets()> make) {
     return {.answer = respond(std::move(make)).answer, .needsRoundTrip = true};
+}
+
+Action Action::replaceWith(std::vector<WireBytes> requests) {
+    if (requests.empty()) return swallow();
+    Action action{.substitute = std::move(requests.front())};
+    action.extraRequests.assign(std::make_move_iterator(requests.begin() + 1),
+                                std::make_move_iterator(requests.end()));
+    return action;
 }
 
 }  // namespace qor::standin

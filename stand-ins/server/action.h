@@ -46,11 +46,18 @@ struct Action {
     /// and the client gets its packets.
     static Action afterwards(std::function<Packets()> make);
 
+    /// Sends these to the real server in place of the request, in this order; a NoOperation if
+    /// there are none. The client counts them as one request, and gets at most one error for them.
+    static Action replaceWith(std::vector<WireBytes> requests);
+
     /// Goes to the real server in place of the request.
     std::optional<WireBytes> substitute;
-    /// Turns the real server's reply into what the client gets.
+    /// Go to the real server behind the substitute, or the request, and the client never learns of
+    /// them.
+    std::vector<WireBytes> extraRequests;
+    /// Turns the real server's reply to the last request sent into what the client gets.
     std::function<Packets(WireBytes reply)> answer;
-    /// The reply for `answer` comes from an extra request, which the client never learns of.
+    /// The reply for `answer` comes from an extra request, a GetInputFocus behind all others.
     bool needsRoundTrip = false;
 };
 

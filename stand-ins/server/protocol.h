@@ -42,6 +42,7 @@ enum Opcode {
     kChangeDrawableAttributes,
     kCreateWindow,
     kDestroyWindow,
+    kGetError = 115,
     kGetString = 129,
 };
 
@@ -66,6 +67,21 @@ enum VendorCode {
 /// Counted from the extension's first event.
 enum Event { kConfigurationNotify, kCollaborationEnable, kCollaborationDisable };
 }  // namespace glx
+
+/// Opcodes of render commands.
+namespace render {
+enum Opcode : uint32_t {
+    kColorSubTable = 195,
+    kCompressedTexImage1D = 214,
+    kCompressedTexImage2D,
+    kCompressedTexImage3D,
+    kCompressedTexSubImage1D,
+    kCompressedTexSubImage2D,
+    kCompressedTexSubImage3D,
+    kColorTable = 2053,
+    kSeparableFilter2D = 4109,
+};
+}  // namespace render
 
 /// The size of an event, of an error, and of a reply before its data.
 inline constexpr size_t kPacketSize = 32;

@@ -101,14 +101,16 @@ void Relay::sendEvent(int type) {
 
 void Relay::relayRequest(const WireRequest& request) {
     Action action = decide_(request);
+    if (action.needsRoundTrip) action.extraRequests.push_back(bareRequest(X_GetInputFocus));
     toServer.append(action.substitute ? *action.substitute
                                       : static_cast<const WireBytes&>(request));
-    ++lastSent_;
-    if (action.needsRoundTrip) {
-        toServer.append(bareRequest(X_GetInputFocus));
+    const uint64_t first = ++lastSent_;
+    for (const WireBytes& extra : action.extraRequests) {
+        toServer.append(extra);
         ++lastSent_;
     }
-    if (action.answer) awaited_.push_back({lastSent_, std::move(action)});
+    if (lastSent_ != first) groups_.push_back({first, lastSent_});
+    if (action.answer) awaited_.push_back({first, lastSent_, std::move(action)});
 }
 
 void Relay::relaySetupReply(WireBytes reply) {
@@ -137,21 +139,36 @@ void Relay::relayPacket(WireBytes packet) {
     if (next && header.type == X_Reply && next->sequence == lastHandled_) {
         const Action action = std::move(next->action);
         awaited_.pop_front();
-        if (action.needsRoundTrip) ++roundTrips_;
         if (!action.answer) return;
         for (WireBytes& answer : action.answer(std::move(packet))) deliver(std::move(answer));
         return;
     }
-    const bool failedBeforeRoundTrip = next && header.type == X_Error &&
-                                       next->action.needsRoundTrip &&
-                                       next->sequence == lastHandled_ + 1;
-    if (failedBeforeRoundTrip) next->action.answer = nullptr;
+    if (header.type == X_Error) {
+        // The client's request has failed, so the reply that its group awaits answers nothing.
+        if (next && next->first <= lastHandled_) next->action.answer = nullptr;
+        if (!isFirstErrorOfGroup()) return;
+    }
     deliver(std::move(packet));
+}
+
+bool Relay::isFirstErrorOfGroup() {
+    clientSequence();  // drops the groups that lie behind
+    if (groups_.empty() || groups_.front().first > lastHandled_) return true;
+    return !std::exchange(groups_.front().failed, true);
+}
+
+uint64_t Relay::clientSequence() {
+    while (!groups_.empty() && groups_.front().last < lastHandled_) {
+        extraRequests_ += groups_.front().last - groups_.front().first;
+        groups_.pop_front();
+    }
+    const bool inGroup = !groups_.empty() && groups_.front().first <= lastHandled_;
+    return lastHandled_ - extraRequests_ - (inGroup ? lastHandled_ - groups_.front().first : 0);
 }
 
 void Relay::deliver(WireBytes packet) {
     packet.resize(std::max(paddedToWord(packet.size()), kPacketSize));
-    packet.set<CARD16>(offsetof(xGenericReply, sequenceNumber), lastHandled_ - roundTrips_);
+    packet.set<CARD16>(offsetof(xGenericReply, sequenceNumber), clientSequence());
     if (packet.at<BYTE>(0) == X_Reply) {
         packet.set(offsetof(xGenericReply, length), (packet.size() - kPacketSize) / kWord);
     }

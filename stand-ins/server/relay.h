@@ -30,15 +30,29 @@ public:
     WireBytes toClient;
 
 private:
-    /// A reply that an Action wants. Sequence numbers here are the real server's.
+    // Sequence numbers here are the real server's.
+
+    /// A reply that an Action wants, to the last request of those that `first` begins.
     struct Awaited {
+        uint64_t first;
         uint64_t sequence;
         Action action;
+    };
+
+    /// Requests that stand for one of the client's.
+    struct Group {
+        uint64_t first;
+        uint64_t last;
+        bool failed = false;
     };
 
     void relayRequest(const WireRequest& request);
     void relaySetupReply(WireBytes reply);
     void relayPacket(WireBytes packet);
+    /// Whether an error for the request numbered lastHandled_ is the first of its group.
+    bool isFirstErrorOfGroup();
+    /// The client's number for the real server's request numbered lastHandled_.
+    uint64_t clientSequence();
     void deliver(WireBytes packet);
 
     Decide decide_;
@@ -50,8 +64,10 @@ private:
     std::deque<Awaited> awaited_;
     uint64_t lastSent_ = 0;
     uint64_t lastHandled_ = 0;
-    /// How many requests up to lastHandled_ were our own round trips.
-    uint64_t roundTrips_ = 0;
+    /// The groups of more than one request that reach up to lastHandled_ or beyond.
+    std::deque<Group> groups_;
+    /// How many requests before those groups the client never sent.
+    uint64_t extraRequests_ = 0;
 };
 
 }  // namespace qor::standin

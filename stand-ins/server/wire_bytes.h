@@ -10,7 +10,9 @@
 
 namespace qor::standin {
 
-constexpr size_t paddedToWord(size_t size) { return (size + 3) / 4 * 4; }
+inline constexpr size_t kWordSize = 4;
+
+constexpr size_t paddedToWord(size_t size) { return (size + 3) / kWordSize * kWordSize; }
 
 /// Protocol bytes in this machine's byte order, built by chaining:
 ///

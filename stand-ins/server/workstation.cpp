@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "server/glyphs.h"
+#include "server/qor_commands.h"
 
 namespace qor::standin {
 namespace {
@@ -83,6 +84,11 @@ Action replyInDetailByte(int value) {
     return Action::respond([value] { return Packets{replyPacket({}).set<uint8_t>(1, value)}; });
 }
 
+/// Until glGetError returns it, a context keeps the first error that it raises.
+void raiseGlError(ClientMemory& client, uint32_t contextTag, uint32_t error) {
+    client.glErrorOfContext.emplace(contextTag, error);
+}
+
 /// A Qor server replies to the SGIX requests that make or destroy something; the real one does not.
 Action acknowledged(const WireRequest& request, Action action) {
     if (request.minorOpcode() != glx::kVendorPrivateWithReply) return action;
@@ -101,7 +107,8 @@ Workstation::Workstation(const std::string& realServerName, StandInOptions optio
       server_(xcb_connect(realServerName.c_str(), nullptr)),
       glx_(queryExtension(server_.get(), kGlxName)),
       panoramiX_(queryExtension(server_.get(), kPanoramiXName)),
-      configOfVisual_(configsOfVisuals(server_.get())) {
+      configOfVisual_(configsOfVisuals(server_.get())),
+      maxRequestBytes_(size_t{4} * xcb_get_setup(server_.get())->maximum_request_length) {
     const xcb_screen_t& root = firstScreen(server_.get());
     layout_.screenCount = options_.screens;
     layout_.rootWidth = root.width_in_pixels;
@@ -195,6 +202,10 @@ Action Workstation::decideGlx(const WireRequest& request, ClientMemory& client) 
         case glx::kGetDrawableAttributes: return drawableAttributes(request, argument(0), client);
         case glx::kVendorPrivate:
         case glx::kVendorPrivateWithReply: return decideVendorPrivate(request, client);
+        case glx::kRender: return options_.isQor() ? qorRender(request, client) : Action::forward();
+        case glx::kRenderLarge:
+            return options_.isQor() ? qorRenderLarge(request, client) : Action::forward();
+        case glx::kGetError: return getError(request, client);
         default: return Action::forward();
     }
 }
@@ -309,6 +320,60 @@ Action Workstation::createPixmap(const WireRequest& request, size_t screenOffset
     // In all three forms the screen is followed by the format, the X pixmap and the GLX pixmap.
     client.glxPixmapOfPixmap[request.at(screenOffset + 8)] = request.at(screenOffset + 12);
     return onRealScreen(request, screenOffset);
+}
+
+Action Workstation::qorRender(const WireRequest& request, ClientMemory& client) const {
+    std::optional<RenderBatch> batch = renderBatchOf(request);
+    if (!batch) return Action::forward();
+    bool changed = false;
+    std::vector<RenderCommand> published;
+    for (RenderCommand& command : batch->commands) {
+        if (const uint32_t error = refusalOf(command)) {
+            raiseGlError(client, batch->contextTag, error);
+            changed = true;
+        } else if (std::optional<WireBytes> body = publishedBody(command, true)) {
+            published.push_back({command.opcode, std::move(*body)});
+            changed = true;
+        } else {
+            published.push_back(std::move(command));
+        }
+    }
+    if (!changed) return Action::forward();
+    batch->commands = std::move(published);
+    return Action::replaceWith(renderRequests(glx_.majorOpcode, *batch, maxRequestBytes_));
+}
+
+Action Workstation::qorRenderLarge(const WireRequest& request, ClientMemory& client) const {
+    std::optional<LargePart> part = largePartOf(request);
+    if (!part) return Action::forward();
+    if (part->number != 1) {
+        if (!client.droppedSeries.contains(part->contextTag)) return Action::forward();
+        if (part->number >= part->total) client.droppedSeries.erase(part->contextTag);
+        return Action::swallow();
+    }
+    client.droppedSeries.erase(part->contextTag);
+    const RenderCommand command = part->command();
+    if (const uint32_t error = refusalOf(command)) {
+        raiseGlError(client, part->contextTag, error);
+        if (part->total > 1) client.droppedSeries.insert(part->contextTag);
+        return Action::swallow();
+    }
+    // The first part holds the fields, and only the fields of the 1D compressed images change here.
+    // A colour table or compressed proxy that lacks its data is short enough for a Render request.
+    const std::optional<WireBytes> body = publishedBody(command, false);
+    if (!body) return Action::forward();
+    const uint32_t length = part->commandLength() - (command.body.size() - body->size());
+    part->data = WireBytes().u32(length, command.opcode).append(*body);
+    return {.substitute = largePartRequest(glx_.majorOpcode, *part)};
+}
+
+Action Workstation::getError(const WireRequest& request, ClientMemory& client) const {
+    const auto raised = client.glErrorOfContext.find(request.at(argument(0)));
+    if (raised == client.glErrorOfContext.end()) return Action::forward();
+    const uint32_t error = raised->second;
+    client.glErrorOfContext.erase(raised);
+    // The real server's own error, if it has one, waits for the next call.
+    return Action::reply(WireBytes().u32(error));
 }
 
 }  // namespace qor::standin

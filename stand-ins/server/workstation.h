@@ -47,6 +47,11 @@ private:
     Action onRealScreen(const WireRequest& request, size_t screenOffset) const;
     Action createPixmap(const WireRequest& request, size_t screenOffset,
                         ClientMemory& client) const;
+    /// A Qor client's render commands, in the encodings that the real server takes.
+    Action qorRender(const WireRequest& request, ClientMemory& client) const;
+    Action qorRenderLarge(const WireRequest& request, ClientMemory& client) const;
+    /// Answers glGetError with an error that the stand-in raised itself, if there is one.
+    Action getError(const WireRequest& request, ClientMemory& client) const;
 
     std::string realServerName_;
     StandInOptions options_;
@@ -56,6 +61,8 @@ private:
     ExtensionCodes panoramiX_;
     /// The FBConfig ID of each visual that has one.
     std::map<uint32_t, uint32_t> configOfVisual_;
+    /// The longest request that the real server takes without the big-requests extension.
+    size_t maxRequestBytes_;
     StandInDisplay layout_{};
 };
 
