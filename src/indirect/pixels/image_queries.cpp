@@ -73,7 +73,7 @@ void cglxiGetPolygonStipple(OglContext* gc, GLubyte* mask) {
     receiveImage(gc, reply, kStippleShape, packModes(gc), mask);
 }
 
-/// The reply's own idea of its image, against what the caller's memory holds.
+/// An image of the dimensions that the caller's memory holds, or of those that the reply gives.
 ImageShape shapeOf(const ImageExtent& extent, GLenum format, GLenum type) {
     return {extent.width, extent.height, format, type};
 }
