@@ -22,6 +22,11 @@ std::size_t pvglCallLists_size(GLsizei n, GLenum type);
 /// The values in one control point of an evaluator map, or 0 when `target` is not a map.
 GLint pvglEvalComputeK(GLenum target);
 
+/// The orders of an evaluator map: 1 for a curve, 2 for a surface.
+constexpr std::size_t mapDimensionsOf(GLenum target) {
+    return target >= GL_MAP1_COLOR_4 && target <= GL_MAP1_VERTEX_4 ? 1 : 2;
+}
+
 /// 0 for a negative width or height, and for anything but four packed bytes to a sample.
 CheckedSize pvglWriteSamplesQOR_size(GLsizei width, GLsizei height, GLenum format, GLenum type,
                                      GLint sampleCount);

@@ -103,6 +103,15 @@ TEST_F(SingleRequestsTest, AnObjectOfValuesIsHeldToTheSizeThatTheServerGivesIt) 
          7,
          [](GLint* v) { glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_I, reinterpret_cast<GLuint*>(v)); }},
         {122, {{GL_ORDER, 4}}, 12, [](GLint* v) { glGetMapiv(GL_MAP1_VERTEX_3, GL_COEFF, v); }},
+        // A negative size is no size at all.
+        {117,
+         {{GL_NUM_COMPRESSED_TEXTURE_FORMATS, -1}},
+         0,
+         [](GLint* v) { glGetIntegerv(GL_COMPRESSED_TEXTURE_FORMATS, v); }},
+        {126,
+         {{GL_PIXEL_MAP_I_TO_I_SIZE, -1}},
+         0,
+         [](GLint* v) { glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_I, reinterpret_cast<GLuint*>(v)); }},
     };
     for (const auto& [opcode, sizes, stored, query] : cases) {
         SCOPED_TRACE(opcode);

@@ -29,21 +29,16 @@ std::optional<Size> outsidePrimitive(OglContext* gc, auto ask) {
     return static_cast<Size>(ask());
 }
 
-bool isOneDimensional(GLenum mapTarget) {
-    return mapTarget >= GL_MAP1_COLOR_4 && mapTarget <= GL_MAP1_VERTEX_4;
-}
-
 }  // namespace
 
 std::optional<std::size_t> pixelMapSize(OglContext* gc, GLenum map) {
-    const GLenum sizePname = GL_PIXEL_MAP_I_TO_I_SIZE + (map - GL_PIXEL_MAP_I_TO_I);
-    return outsidePrimitive<std::size_t>(gc, [&] { return askInteger(gc, sizePname); });
+    return listLength(gc, GL_PIXEL_MAP_I_TO_I_SIZE + (map - GL_PIXEL_MAP_I_TO_I));
 }
 
 std::optional<std::size_t> mapCoefficientCount(OglContext* gc, GLenum target) {
     return outsidePrimitive<std::size_t>(gc, [&] {
         GLint orders[2] = {0, 0};
-        const std::size_t dimensions = isOneDimensional(target) ? 1 : 2;
+        const std::size_t dimensions = mapDimensionsOf(target);
         if (askValues(gc, single(kGetMapiv), {target, GL_ORDER}, orders, dimensions) !=
             dimensions) {
             return std::size_t{0};
@@ -55,7 +50,8 @@ std::optional<std::size_t> mapCoefficientCount(OglContext* gc, GLenum target) {
 }
 
 std::optional<std::size_t> listLength(OglContext* gc, GLenum countPname) {
-    return outsidePrimitive<std::size_t>(gc, [&] { return askInteger(gc, countPname); });
+    return outsidePrimitive<std::size_t>(
+        gc, [&] { return askSize(gc, single(kGetIntegerv), {countPname}); });
 }
 
 std::optional<ImageExtent> textureImageExtent(OglContext* gc, GLenum target, GLint level) {

@@ -24,7 +24,7 @@ GLint texParameterCount(GLenum pname) {
 /// knows; empty inside a primitive.
 std::optional<std::size_t> mapCapacity(OglContext* gc, GLenum target, GLenum query) {
     if (query == GL_COEFF) return mapCoefficientCount(gc, target);
-    const std::size_t dimensions = target >= GL_MAP1_COLOR_4 && target <= GL_MAP1_VERTEX_4 ? 1 : 2;
+    const std::size_t dimensions = mapDimensionsOf(target);
     return query == GL_ORDER ? dimensions : 2 * dimensions;
 }
 
