@@ -132,18 +132,20 @@ std::optional<size_t> tableImageSize(const ColorTableFields& fields) {
 
 /// A Qor client sends pixels for the real colour tables only, the published encoding for every
 /// target but a proxy.
-std::optional<WireBytes> publishedColorTable(const WireBytes& body, bool isWhole) {
+std::optional<RenderCommand> publishedColorTable(const RenderCommand& command, bool isWhole) {
+    const WireBytes& body = command.body;
     if (!isWhole || body.size() != sizeof(ColorTableFields)) return std::nullopt;
     const auto fields = body.at<ColorTableFields>(0);
     if (isProxy(fields.target)) return std::nullopt;
     const std::optional<size_t> size = tableImageSize(fields);
     if (!size || *size == 0) return std::nullopt;
-    return WireBytes(body).zeros(*size);
+    return RenderCommand{command.opcode, WireBytes(body).zeros(*size), sizeof fields};
 }
 
 /// A Qor client sends no data to a proxy, the published encoding as many bytes as the size says.
-std::optional<WireBytes> publishedCompressed(const CompressedFields& fields, const WireBytes& body,
-                                             bool isWhole) {
+std::optional<RenderCommand> publishedCompressed(const CompressedFields& fields,
+                                                 const RenderCommand& command, bool isWhole) {
+    const WireBytes& body = command.body;
     const size_t qorCount = fields.count + std::popcount(fields.qorOnly);
     if (body.size() < qorCount * kWordSize) return std::nullopt;
     WireBytes published;
@@ -156,7 +158,8 @@ std::optional<WireBytes> publishedCompressed(const CompressedFields& fields, con
                            size_t(imageSize) <= kMostZeros;
     if (lacksData) data.resize(imageSize);
     if (fields.qorOnly == 0 && !lacksData) return std::nullopt;
-    return published.append(data);
+    const size_t fieldsSize = published.size();
+    return RenderCommand{command.opcode, published.append(data), fieldsSize};
 }
 
 }  // namespace
@@ -166,14 +169,12 @@ uint32_t refusalOf(const RenderCommand& command) {
     return command.opcode == render::kSeparableFilter2D ? GL_INVALID_OPERATION : 0;
 }
 
-std::optional<WireBytes> publishedBody(const RenderCommand& command, bool isWhole) {
+std::optional<RenderCommand> publishedCommand(const RenderCommand& command, bool isWhole) {
     if (command.opcode == render::kColorTable || command.opcode == render::kColorSubTable) {
-        return publishedColorTable(command.body, isWhole);
+        return publishedColorTable(command, isWhole);
     }
     for (const CompressedFields& fields : kCompressedImages) {
-        if (command.opcode == fields.opcode) {
-            return publishedCompressed(fields, command.body, isWhole);
-        }
+        if (command.opcode == fields.opcode) return publishedCompressed(fields, command, isWhole);
     }
     return std::nullopt;
 }

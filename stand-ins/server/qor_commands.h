@@ -13,9 +13,9 @@ namespace qor::standin {
 /// encoding, or 0 if the real server takes it.
 uint32_t refusalOf(const RenderCommand& command);
 
-/// The body in the encoding that the real server expects, or nothing if it expects this one.
-/// Of a command that begins a RenderLarge series, only the fields are at hand, and only these
-/// change.
-std::optional<WireBytes> publishedBody(const RenderCommand& command, bool isWhole);
+/// The command in the encoding that the real server expects, the size of its fields known, or
+/// nothing if it expects this one. Of a command that begins a RenderLarge series, only the fields
+/// are at hand, and only these change.
+std::optional<RenderCommand> publishedCommand(const RenderCommand& command, bool isWhole);
 
 }  // namespace qor::standin

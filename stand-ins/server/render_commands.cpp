@@ -10,7 +10,10 @@ constexpr size_t kRequestHeaderSize = 4;
 /// number, the number of parts and the length of its data.
 constexpr size_t kRenderFieldsSize = 4;
 constexpr size_t kLargeFieldsSize = 12;
-/// A command in a Render request counts its length in 16 bits.
+/// A command in a Render request counts its length in 16 bits. The library's encoder starts a
+/// RenderLarge series far below that, to keep its buffer small, but the real server takes either,
+/// so a command that the stand-in lengthens stays in a Render request for as long as its length
+/// fits.
 constexpr size_t kMostCommandBytes = 0xFFFC;
 constexpr size_t kCommandHeaderSize = 4;
 
@@ -31,23 +34,27 @@ WireBytes smallCommand(const RenderCommand& command) {
         .pad();
 }
 
-WireBytes largeCommand(const RenderCommand& command) {
-    return WireBytes()
-        .u32(LargePart::kLargeHeaderSize + paddedToWord(command.body.size()), command.opcode)
-        .append(command.body)
-        .pad();
-}
-
+/// Splits the command as the library's encoder does for the same command toward the real server,
+/// which takes it so: the first request holds the command's header and fields, and each further
+/// one as much of the data as a request of `mostBytes` has room for. The real server reads the
+/// fields from the first request alone, and refuses a series of one request, which a first request
+/// that carried data too would make of a command only a little too long for a Render request.
 void appendLargeSeries(std::vector<WireBytes>& requests, int glxOpcode, uint32_t contextTag,
                        const RenderCommand& command, size_t mostBytes) {
-    const WireBytes whole = largeCommand(command);
-    const size_t partSize =
+    const size_t fieldsSize = std::min(command.fieldsSize, command.body.size());
+    const WireBytes first =
+        WireBytes()
+            .u32(LargePart::kLargeHeaderSize + paddedToWord(command.body.size()), command.opcode)
+            .append(command.body.slice(0, fieldsSize));
+    const WireBytes data = command.body.from(fieldsSize).pad();
+    const size_t pieceSize =
         (mostBytes - kRequestHeaderSize - kLargeFieldsSize) / kWordSize * kWordSize;
-    const auto total = static_cast<uint16_t>((whole.size() + partSize - 1) / partSize);
-    for (uint16_t number = 1; number <= total; ++number) {
-        const size_t start = (number - 1) * partSize;
-        const WireBytes data = whole.slice(start, std::min(partSize, whole.size() - start));
-        requests.push_back(largePartRequest(glxOpcode, {contextTag, number, total, data}));
+    const auto total = static_cast<uint16_t>(1 + (data.size() + pieceSize - 1) / pieceSize);
+    requests.push_back(largePartRequest(glxOpcode, {contextTag, 1, total, first}));
+    for (uint16_t number = 2; number <= total; ++number) {
+        const size_t start = (number - 2) * pieceSize;
+        const WireBytes piece = data.slice(start, std::min(pieceSize, data.size() - start));
+        requests.push_back(largePartRequest(glxOpcode, {contextTag, number, total, piece}));
     }
 }
 

@@ -13,6 +13,9 @@ namespace qor::standin {
 struct RenderCommand {
     uint32_t opcode = 0;
     WireBytes body;
+    /// How many bytes at the start of the body are fields, which the server reads before the data.
+    /// Unknown, and 0, for a command as it arrived.
+    size_t fieldsSize = 0;
 
     bool operator==(const RenderCommand&) const = default;
 };
@@ -48,7 +51,8 @@ std::optional<LargePart> largePartOf(const WireRequest& request);
 WireBytes largePartRequest(int glxOpcode, const LargePart& part);
 
 /// The requests that carry the batch, none of them longer than `mostBytes`: as many commands to a
-/// Render request as fit, and one that fits in none as a RenderLarge series.
+/// Render request as fit, and one that fits in none as a RenderLarge series of at least two
+/// requests, the first of which holds the command's header and fields alone.
 std::vector<WireBytes> renderRequests(int glxOpcode, const RenderBatch& batch, size_t mostBytes);
 
 }  // namespace qor::standin

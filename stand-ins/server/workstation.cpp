@@ -331,8 +331,8 @@ Action Workstation::qorRender(const WireRequest& request, ClientMemory& client) 
         if (const uint32_t error = refusalOf(command)) {
             raiseGlError(client, batch->contextTag, error);
             changed = true;
-        } else if (std::optional<WireBytes> body = publishedBody(command, true)) {
-            published.push_back({command.opcode, std::move(*body)});
+        } else if (std::optional<RenderCommand> publishedForm = publishedCommand(command, true)) {
+            published.push_back(std::move(*publishedForm));
             changed = true;
         } else {
             published.push_back(std::move(command));
@@ -360,10 +360,11 @@ Action Workstation::qorRenderLarge(const WireRequest& request, ClientMemory& cli
     }
     // The first part holds the fields, and only the fields of the 1D compressed images change here.
     // A colour table or compressed proxy that lacks its data is short enough for a Render request.
-    const std::optional<WireBytes> body = publishedBody(command, false);
-    if (!body) return Action::forward();
-    const uint32_t length = part->commandLength() - (command.body.size() - body->size());
-    part->data = WireBytes().u32(length, command.opcode).append(*body);
+    const std::optional<RenderCommand> publishedForm = publishedCommand(command, false);
+    if (!publishedForm) return Action::forward();
+    const WireBytes& body = publishedForm->body;
+    const uint32_t length = part->commandLength() - (command.body.size() - body.size());
+    part->data = WireBytes().u32(length, command.opcode).append(body);
     return {.substitute = largePartRequest(glx_.majorOpcode, *part)};
 }
 

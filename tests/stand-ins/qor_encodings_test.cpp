@@ -103,5 +103,75 @@ TEST_F(QorEncodings, EndInTheGlErrorsOfTheHeadlessServer) {
     }
 }
 
+/// A colour table of a target that is not one, or a compressed image of a proxy, reaches the Qor
+/// server without its data, and the headless server with them. These are the lengths that the
+/// commands grow to, header and fields included: around the most that a Render request carries of
+/// one command, around the most that one RenderLarge request carries, and past it.
+constexpr size_t kGrownLengths[] = {65528, 65532, 65536, 131104, 262120, 262124, 262128, 262176};
+
+constexpr size_t kColorTableFieldsLength = 44;
+constexpr size_t kCompressedFieldsLength = 32;
+
+/// For the tables, whose width makes the longest of them.
+GLubyte pixels[kGrownLengths[std::size(kGrownLengths) - 1] - kColorTableFieldsLength];
+
+/// How a call ended, and the proxy's width after it.
+struct Answer {
+    std::string what;
+    GLenum error;
+    GLint proxyWidth;
+
+    bool operator==(const Answer&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Answer& answer) {
+        return out << answer.what << ": error " << answer.error << ", proxy width "
+                   << answer.proxyWidth;
+    }
+};
+
+class GrownCommands : public ServerTest {
+protected:
+    /// The calls of each length on a new indirect context, which must cause no X error.
+    std::vector<Answer> answers() {
+        const GlWindow gl(display, Rect{0, 0, 64, 64});
+        EXPECT_FALSE(glXIsDirect(display, gl.context));
+        std::vector<Answer> answers;
+        for (const size_t length : kGrownLengths) {
+            const auto tableWidth = GLsizei((length - kColorTableFieldsLength) / 4);
+            glColorTable(GL_TEXTURE_2D, GL_RGBA, tableWidth, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            answers.push_back(answer("colour table", length, GL_NONE));
+
+            // At a width of 1024 texels a row of blocks takes 2048 bytes, and a size that makes no
+            // whole number of rows is wrong.
+            const auto imageSize = GLsizei(length - kCompressedFieldsLength);
+            glCompressedTexImage2D(GL_PROXY_TEXTURE_2D, 0, kRgbDxt1, 1024, imageSize / 2048 * 4, 0,
+                                   imageSize, nullptr);
+            answers.push_back(answer("compressed proxy", length, GL_PROXY_TEXTURE_2D));
+        }
+        return answers;
+    }
+
+    Answer answer(const std::string& what, size_t length, GLenum proxy) {
+        Answer answer{what + " of " + std::to_string(length), glGetError(), 0};
+        if (proxy != GL_NONE) {
+            glGetTexLevelParameteriv(proxy, 0, GL_TEXTURE_WIDTH, &answer.proxyWidth);
+        }
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR}) << answer.what;
+        EXPECT_THAT(errors.takeCodes(display), IsEmpty()) << answer.what;
+        return answer;
+    }
+
+    ScopedEnv indirect{"QOR_OGL_FORCE_INDIRECT", "1"};
+};
+
+TEST_F(GrownCommands, EndAsTheSameCommandsOfTheClientOnTheHeadlessServer) {
+    connectToHeadless();
+    const std::vector<Answer> direct = answers();
+    for (const int screens : {4, 1}) {
+        SCOPED_TRACE(screens);
+        connect({.screens = screens});
+        EXPECT_EQ(answers(), direct);
+    }
+}
+
 }  // namespace
 }  // namespace qor::test
