@@ -14,7 +14,7 @@ struct RenderCommand {
     uint32_t opcode = 0;
     WireBytes body;
     /// How many bytes at the start of the body are fields, which the server reads before the data.
-    /// Unknown, and 0, for a command as it arrived.
+    /// Unknown, and 0, for a command as it arrived in a Render request, which needs no series.
     size_t fieldsSize = 0;
 
     bool operator==(const RenderCommand&) const = default;
