@@ -24,8 +24,9 @@ const _XExtension* ExtensionEntries::find(Display* display) const {
 
 const _XExtension* ExtensionEntries::add(Display* display) const {
     XExtCodes* codes = XInitExtension(display, name_);
-    // Xlib enters nothing for an extension that the server lacks. An entry of no extension keeps
-    // the answer, so that the server is asked once.
+    // Xlib enters nothing for an extension that the server lacks, nor when it runs out of memory,
+    // which is then taken for the same. An entry of no extension keeps the answer, so that the
+    // server is asked once.
     if (!codes) codes = XAddExtension(display);
     if (!codes) return nullptr;
     XESetCloseDisplay(display, codes->extension, closeDisplay_);
