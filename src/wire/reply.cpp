@@ -14,6 +14,7 @@ Reply::Reply(Display* display) : display_(display) {
     if (!_XReply(display_, &header, /*extra=*/0, /*discard=*/False)) return;
     received_ = true;
     remaining_ = header.generic.length * kWordSize;
+    detail_ = header.generic.data1;
     const auto* bytes = reinterpret_cast<const std::byte*>(&header);
     std::memcpy(fields_, bytes + offsetof(xGenericReply, data00), kFieldsSize);
 }

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "base/bytes.h"
@@ -34,6 +35,9 @@ public:
         return load<Fields>(fields_);
     }
 
+    /// The header's byte 1, where some extensions put a one-byte answer. Zero after an error.
+    uint8_t detail() const { return detail_; }
+
     /// The bytes of data that have not been read yet.
     std::size_t remaining() const { return remaining_; }
 
@@ -59,6 +63,7 @@ private:
     Display* display_ = nullptr;
     bool received_ = false;
     std::size_t remaining_ = 0;
+    uint8_t detail_ = 0;
     std::byte fields_[kFieldsSize] = {};
 };
 

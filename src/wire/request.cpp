@@ -37,21 +37,26 @@ Request::Request(Connection connection, GlxRequest kind, Words fields, Bytes dat
 
 Request::Request(Connection connection, GlxRequest kind, Words address, Words fields, Bytes data)
     : lock_(connection.display), connection_(connection) {
-    queue(kind, address, fields, data);
+    queue(static_cast<uint8_t>(kind), address, fields, data);
+}
+
+Request::Request(Connection connection, uint8_t minorOpcode, Words fields)
+    : lock_(connection.display), connection_(connection) {
+    queue(minorOpcode, {}, fields, {});
 }
 
 void Request::followWith(GlxRequest kind, Words fields, Bytes data) {
-    queue(kind, {}, fields, data);
+    queue(static_cast<uint8_t>(kind), {}, fields, data);
 }
 
-void Request::queue(GlxRequest kind, Words address, Words fields, Bytes data) {
+void Request::queue(uint8_t minorOpcode, Words address, Words fields, Bytes data) {
     Display* display = connection_.display;
     const std::size_t fieldCount = address.size() + fields.size();
     assert(data.size() <= maxDataSize(display, fieldCount));
 
     const std::size_t fixedSize = kHeaderSize + fieldCount * kWordSize;
     auto* header = static_cast<xReq*>(_XGetRequest(display, connection_.majorOpcode, fixedSize));
-    header->data = static_cast<uint8_t>(kind);
+    header->data = minorOpcode;
     header->length = static_cast<uint16_t>((fixedSize + padded(data.size())) / kWordSize);
     std::byte* next = reinterpret_cast<std::byte*>(header) + kHeaderSize;
     for (const Word word : address) next = store(next, word);

@@ -17,7 +17,7 @@
 
 namespace qor {
 
-/// A display and the major opcode that GLX has on it.
+/// A display and the major opcode that GLX, or another extension, has on it.
 struct Connection {
     Display* display;
     uint8_t majorOpcode;
@@ -93,6 +93,9 @@ public:
     /// `address`, the words that a whole family of requests begins with, goes before `fields`.
     Request(Connection connection, GlxRequest kind, Words address, Words fields, Bytes data);
 
+    /// A request of another extension, whose major opcode `connection` carries.
+    Request(Connection connection, uint8_t minorOpcode, Words fields);
+
     /// Queues a further request, which no other thread's request can precede.
     void followWith(GlxRequest kind, Words fields, Bytes data = {});
 
@@ -103,7 +106,7 @@ public:
     static std::size_t maxDataSize(Display* display, std::size_t fieldCount);
 
 private:
-    void queue(GlxRequest kind, Words address, Words fields, Bytes data);
+    void queue(uint8_t minorOpcode, Words address, Words fields, Bytes data);
 
     DisplayLock lock_;
     Connection connection_;

@@ -74,6 +74,7 @@ TEST_F(GlxReplies, SetUpOfAWall) {
         {opcode(glx::kGetVisualConfigs), visualConfigs(), 0, startProgram},
         {opcode(glx::kGetFBConfigs), fbConfigs(), 0, startProgram},
         {vendorCode(glx::kScreenDrawables), kStandInsOwn, 0, startProgram},
+        {panoramiXOpcode(X_PanoramiXQueryVersion), kStandInsOwn, 0, startProgram},
         {panoramiXOpcode(X_PanoramiXGetState), kStandInsOwn, 0, startProgram},
         {panoramiXOpcode(X_PanoramiXGetScreenCount), kStandInsOwn, 0, startProgram},
         {panoramiXOpcode(X_PanoramiXGetScreenSize), kStandInsOwn, 0, startProgram},

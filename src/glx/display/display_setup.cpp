@@ -1,5 +1,7 @@
 #include "glx/display/display_setup.h"
 
+#include <X11/extensions/Xext.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -24,14 +26,10 @@
 namespace qor {
 namespace {
 
-/// The multi-screen configuration notice, and the two that switch the interposer on and off.
-constexpr int kGlxEventCount = 3;
-
 int __glXCloseDisplay(Display* dpy, XExtCodes* codes);
 
-constinit ExtensionEntries __glXExtensionInfo(GLX_EXTENSION_NAME, kGlxEventCount,
-                                              {.close_display = __glXCloseDisplay,
-                                               .error_string = __glXErrorString});
+constinit const ExtensionEntries __glXExtensionInfo(GLX_EXTENSION_NAME, __glXCloseDisplay,
+                                                    __glXErrorString);
 
 /// Null, with Xlib's usual complaint, if the server has no GLX.
 const XExtCodes* __glXFindDisplay(Display* dpy) {
@@ -50,10 +48,10 @@ GlxDisplayPrivate* findRecord(Display* dpy, const XExtCodes& codes) {
     return recordIn(XFindOnExtensionList(extensionDataOf(dpy), codes.extension));
 }
 
-/// Xlib calls this while the connection still works.
+/// Xlib calls this while the connection still works, and then frees the display's entries.
 int __glXCloseDisplay(Display* dpy, XExtCodes* codes) {
     if (GlxDisplayPrivate* display = findRecord(dpy, *codes)) detachFromDisplay(*display);
-    return __glXExtensionInfo.remove(dpy);
+    return 0;
 }
 
 /// Xlib calls this after the connection is closed.

@@ -1,38 +1,37 @@
 #include "glx/display/extension_entries.h"
 
-#include "threads/scoped_lock.h"
-
 namespace qor {
 namespace {
 
-/// Adding an entry also registers it with Xext's generic-event support, whose own list Xext
-/// creates on first use without a lock. Two threads setting up displays at once could each create
-/// one, and one list would be lost.
-constinit mutex_t addLock{};
+/// Xlib gives a real extension a major opcode from 128 on. An entry without one records that the
+/// server lacks the extension.
+bool isPresent(const XExtCodes& codes) { return codes.major_opcode != 0; }
 
 }  // namespace
 
-const XExtCodes* ExtensionEntries::codesOn(Display* display) {
-    const XExtDisplayInfo* entry = find(display);
-    if (!entry) {
-        // Not under lock_: this waits for the server, and frees nothing. addLock comes after the
-        // caller's display lock, and nothing under it needs another display.
-        const ScopedLock serialised(addLock);
-        entry = find(display);
-        if (!entry)
-            entry = XextAddDisplay(&entries_, display, name_, &hooks_, eventCount_, nullptr);
+const XExtCodes* ExtensionEntries::codesOn(Display* display) const {
+    const _XExtension* entry = find(display);
+    if (!entry) entry = add(display);
+    return entry && isPresent(entry->codes) ? &entry->codes : nullptr;
+}
+
+const _XExtension* ExtensionEntries::find(Display* display) const {
+    for (const _XExtension* entry = display->ext_procs; entry; entry = entry->next) {
+        if (entry->close_display == closeDisplay_) return entry;
     }
-    return entry ? entry->codes : nullptr;
+    return nullptr;
 }
 
-int ExtensionEntries::remove(Display* display) {
-    const ScopedLock lock(lock_);
-    return XextRemoveDisplay(&entries_, display);
-}
-
-const XExtDisplayInfo* ExtensionEntries::find(Display* display) {
-    const ScopedLock lock(lock_);
-    return XextFindDisplay(&entries_, display);
+const _XExtension* ExtensionEntries::add(Display* display) const {
+    XExtCodes* codes = XInitExtension(display, name_);
+    // Xlib enters nothing for an extension that the server lacks, nor when it runs out of memory,
+    // which is then taken for the same. An entry of no extension keeps the answer, so that the
+    // server is asked once.
+    if (!codes) codes = XAddExtension(display);
+    if (!codes) return nullptr;
+    XESetCloseDisplay(display, codes->extension, closeDisplay_);
+    if (isPresent(*codes)) XESetErrorString(display, codes->extension, errorString_);
+    return find(display);
 }
 
 }  // namespace qor

@@ -3,37 +3,35 @@
 
 #include <X11/Xlib.h>
 
-#include "threads/thread.h"
 #include "wire/xlib_internals.h"
-
-extern "C" {
-#include <X11/extensions/extutil.h>
-}
 
 namespace qor {
 
-/// One extension's entries on all displays. Xlib's utilities look at the most recently used entry
-/// without a lock, while another thread may be closing that entry's display; this adds the lock.
+/// One extension's entry on each display, kept in the display's own list of extensions, which
+/// Xlib frees as it closes the display. The library keeps no list of displays of its own, nor
+/// lets one be kept for it: X's extension utility library would also enter every display in the
+/// process in a list that it frees without a lock when its last display closes, and two threads
+/// closing their displays at once would then free it twice.
 class ExtensionEntries {
 public:
-    /// The close-display hook must call remove().
-    constexpr ExtensionEntries(const char* name, int eventCount, const XExtensionHooks& hooks)
-        : name_(name), eventCount_(eventCount), hooks_(hooks) {}
+    /// `closeDisplay` tells the library's entry from any other for the same extension, so it is a
+    /// function of the caller's, and no other ExtensionEntries has it.
+    constexpr ExtensionEntries(const char* name, CloseDisplayType closeDisplay,
+                               ErrorStringType errorString = nullptr)
+        : name_(name), closeDisplay_(closeDisplay), errorString_(errorString) {}
 
     /// The extension's numbers on `display`, or null if the server lacks it. The first call for a
-    /// display asks the server and installs the hooks. The caller holds ExclusiveDisplay.
-    const XExtCodes* codesOn(Display* display);
-
-    int remove(Display* display);
+    /// display asks the server and installs the hooks; later ones ask nothing, whatever the
+    /// answer was. The caller holds ExclusiveDisplay.
+    const XExtCodes* codesOn(Display* display) const;
 
 private:
-    const XExtDisplayInfo* find(Display* display);
+    const _XExtension* find(Display* display) const;
+    const _XExtension* add(Display* display) const;
 
     const char* name_;
-    int eventCount_;
-    XExtensionHooks hooks_;
-    XExtensionInfo entries_{};
-    mutex_t lock_{};
+    CloseDisplayType closeDisplay_;
+    ErrorStringType errorString_;
 };
 
 }  // namespace qor

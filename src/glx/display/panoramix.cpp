@@ -1,11 +1,13 @@
 #include "glx/display/panoramix.h"
 
 #include <X11/Xlib.h>
-#include <X11/extensions/panoramiXext.h>
+#include <X11/Xproto.h>
+#include <X11/extensions/panoramiXproto.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "context/process_settings.h"
@@ -15,39 +17,76 @@
 #include "glx/display/extension_entries.h"
 #include "glx/display/library_startup.h"
 #include "multiscreen/render_mode_switch.h"
+#include "wire/request.h"
 #include "wire/screen_drawables.h"
 #include "wire/xlib_internals.h"
 
 namespace qor {
 namespace {
 
-int __glXClosePanoramiXDisplay(Display* dpy, XExtCodes* codes);
+/// Nothing of the library's needs undoing at a close. The hook marks the library's entry.
+int __glXClosePanoramiXDisplay(Display*, XExtCodes*) { return 0; }
 
-constinit ExtensionEntries panoramiX_ext_info("XINERAMA", /*eventCount=*/0,
-                                              {.close_display = __glXClosePanoramiXDisplay});
+constinit const ExtensionEntries panoramiX_ext_info(PANORAMIX_PROTOCOL_NAME,
+                                                    __glXClosePanoramiXDisplay);
 
-int __glXClosePanoramiXDisplay(Display* dpy, XExtCodes*) { return panoramiX_ext_info.remove(dpy); }
+struct VersionFields {
+    uint16_t major;
+    uint16_t minor;
+};
 
-bool queryScreens(GlxDisplayPrivate& display) {
+struct SizeFields {
+    uint32_t width;
+    uint32_t height;
+};
+
+/// For the answers that come in the header's byte 1 alone.
+struct NoFields {};
+
+/// A PanoramiX reply, or nothing after an X error. Its fields are the first of the header's
+/// fields; a small answer comes in `detail` instead.
+template <typename Fields>
+struct Answer {
+    uint8_t detail;
+    Fields fields;
+};
+
+/// The library sends the requests itself, as it does GLX's, rather than through the Xinerama
+/// client library, whose extension utilities would enter the display in a list that every display
+/// of the process shares and that closes on two threads would both free.
+template <typename Fields = NoFields>
+std::optional<Answer<Fields>> ask(Connection panoramiX, uint8_t request, Words fields) {
+    Request sent(panoramiX, request, fields);
+    const Reply reply = sent.awaitReply();
+    if (!reply) return std::nullopt;
+    return Answer<Fields>{reply.detail(), reply.fields<Fields>()};
+}
+
+bool queryScreens(GlxDisplayPrivate& display, const XExtCodes& codes) {
     Display* dpy = display.display;
     const Window root = DefaultRootWindow(dpy);
-    XPanoramiXInfo info{};
+    const Connection panoramiX{dpy, static_cast<uint8_t>(codes.major_opcode)};
 
-    if (!XPanoramiXQueryVersion(dpy, &display.panoramiXMajorVersion,
-                                &display.panoramiXMinorVersion)) {
-        return false;
-    }
-    if (!XPanoramiXGetState(dpy, root, &info)) return false;
-    display.multiScreenActive = info.State != 0;
+    const auto version = ask<VersionFields>(
+        panoramiX, X_PanoramiXQueryVersion,
+        {Word::packing(uint8_t{PANORAMIX_MAJOR_VERSION}, uint8_t{PANORAMIX_MINOR_VERSION})});
+    if (!version) return false;
+    display.panoramiXMajorVersion = version->fields.major;
+    display.panoramiXMinorVersion = version->fields.minor;
 
-    if (!XPanoramiXGetScreenCount(dpy, root, &info)) return false;
-    if (info.ScreenCount > kMaxPhysicalScreens) return false;
-    display.screenCount = info.ScreenCount;
+    const auto state = ask(panoramiX, X_PanoramiXGetState, {root});
+    if (!state) return false;
+    display.multiScreenActive = state->detail != 0;
+
+    const auto count = ask(panoramiX, X_PanoramiXGetScreenCount, {root});
+    if (!count || count->detail > kMaxPhysicalScreens) return false;
+    display.screenCount = count->detail;
 
     for (int screen = 0; screen < display.screenCount; ++screen) {
-        if (!XPanoramiXGetScreenSize(dpy, root, screen, &info)) return false;
-        display.screenWidths[screen] = info.width;
-        display.screenHeights[screen] = info.height;
+        const auto size = ask<SizeFields>(panoramiX, X_PanoramiXGetScreenSize, {root, screen});
+        if (!size) return false;
+        display.screenWidths[screen] = static_cast<int>(size->fields.width);
+        display.screenHeights[screen] = static_cast<int>(size->fields.height);
     }
 
     const std::optional<ScreenDrawables> roots = __glXPanoramiXInfo(display, root);
@@ -79,7 +118,7 @@ bool probePanoramiX(GlxDisplayPrivate& display) {
     display.panoramiXPresent = true;
     display.panoramiXFirstEvent = codes->first_event;
     display.panoramiXFirstError = codes->first_error;
-    if (!queryScreens(display)) return false;
+    if (!queryScreens(display, *codes)) return false;
     applyUserSetting(display);
     if (display.multiScreenActive) {
         XESetWireToEvent(display.display, display.firstEvent, __glXineramaConfigNotifyFunc);
