@@ -401,5 +401,34 @@ INSTANTIATE_TEST_SUITE_P(, FailedCreations,
                                     std::get<1>(instance.param).name;
                          });
 
+class SwitchAtMakeCurrent : public OnRoad, public testing::WithParamInterface<Road> {
+protected:
+    void SetUp() override { open(GetParam(), Displays::Shared); }
+};
+
+/// Thread B makes current a context that exists already, and so switches only there.
+TEST_P(SwitchAtMakeCurrent, LeavesTheHolderItsContext) {
+    const GlWindow other(display, kPlaces[1]);
+    const GlWindow own(display, kPlaces[0]);
+    const int othersGreen = std::async(std::launch::async, [&] {
+                                other.makeCurrent();
+                                EXPECT_EQ(glXGetCurrentContext(), other.context);
+                                glClearColor(0, 1, 0, 1);
+                                glClear(GL_COLOR_BUFFER_BIT);
+                                const int green = other.present().count(kGreen);
+                                glXMakeCurrent(display, None, nullptr);
+                                return green;
+                            }).get();
+    EXPECT_EQ(othersGreen, kPlaces[1].width * kPlaces[1].height);
+
+    EXPECT_EQ(glXGetCurrentContext(), own.context);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(own.present().count(kRed), kPlaces[0].width * kPlaces[0].height);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SwitchAtMakeCurrent, testing::ValuesIn(kRoads),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
 }  // namespace
 }  // namespace qor::test
