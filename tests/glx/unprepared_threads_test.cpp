@@ -98,18 +98,23 @@ Outcome drawFrames(const GlWindow& gl, int thread) {
     return outcome;
 }
 
-/// From a thread that makes nothing current: the context that it finds current once `first` has
-/// run, with which it clears the window to green.
-GLXContext clearFromAnotherThread(const std::function<void()>& first = [] {}) {
-    return std::async(std::launch::async,
-                      [&] {
-                          first();
-                          glClearColor(0, 1, 0, 1);
-                          glClear(GL_COLOR_BUFFER_BIT);
-                          glFinish();
-                          return glXGetCurrentContext();
-                      })
-        .get();
+/// Clears the current context's window, which lies at kPlaces[0], to red. Then another thread that
+/// makes nothing current runs `first` and clears to green; it is expected to find the same context,
+/// and its green to show.
+void expectOneContextForAllThreads(
+    const GlWindow& gl, const std::function<void()>& first = [] {}) {
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const GLXContext found = std::async(std::launch::async, [&] {
+                                 first();
+                                 glClearColor(0, 1, 0, 1);
+                                 glClear(GL_COLOR_BUFFER_BIT);
+                                 glFinish();
+                                 return glXGetCurrentContext();
+                             }).get();
+    EXPECT_EQ(found, gl.context);
+    EXPECT_EQ(glXGetCurrentContext(), gl.context);
+    EXPECT_EQ(gl.present().count(kGreen), kPlaces[0].width * kPlaces[0].height);
 }
 
 /// A display on the server of a road, with its setting of QOR_OGL_XINERAMA.
@@ -255,16 +260,6 @@ protected:
     void takeErrors() {
         if (refusal().drawable != None) errors.take(display);
     }
-
-    /// Clears the current context's window to red, has another thread clear it to green, and
-    /// expects that thread to find the same context and its green to show.
-    static void expectOneContextForAllThreads(const GlWindow& gl) {
-        glClearColor(1, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        EXPECT_EQ(clearFromAnotherThread(), gl.context);
-        EXPECT_EQ(glXGetCurrentContext(), gl.context);
-        EXPECT_EQ(gl.present().count(kGreen), kPlace.width * kPlace.height);
-    }
 };
 
 TEST_P(RefusedMakeCurrent, LeavesTheContextToTheNextThreadThatMakesItCurrent) {
@@ -379,14 +374,10 @@ TEST_P(FailedCreations, LeaveTheCurrentContextToAllThreadsAndToItsHolder) {
     ASSERT_TRUE(inputs.destroyed);
     glXDestroyContext(display, inputs.destroyed);
 
-    glClearColor(1, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     GLXContext created = gl.context;
-    EXPECT_EQ(clearFromAnotherThread([&] { created = failure().create(inputs); }), gl.context);
+    expectOneContextForAllThreads(gl, [&] { created = failure().create(inputs); });
     EXPECT_EQ(created, nullptr);
     EXPECT_EQ(errors.takeCodes(display), failure().errors);
-    EXPECT_EQ(glXGetCurrentContext(), gl.context);
-    EXPECT_EQ(gl.present().count(kGreen), kPlace.width * kPlace.height);
 
     // The thread still holds it: another that makes a context current gets a context per thread.
     std::async(std::launch::async, [this] { const GlWindow own(display, kPlaces[1]); }).get();
