@@ -1,15 +1,16 @@
 // Threads that make contexts of their own current in a program that never asked for a context per
 // thread. Each test runs in a process of its own, since the library switches modes for good.
 
-#include "support/gl_window.h"
+#include "glx_fixture.h"
+
 #include "support/scoped_env.h"
-#include "support/server_fixture.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <latch>
 #include <optional>
@@ -95,6 +96,25 @@ Outcome drawFrames(const GlWindow& gl, int thread) {
         outcome.wrongFrames += std::count(row.begin(), row.end(), colourOf(thread, frame)) != width;
     }
     return outcome;
+}
+
+/// Clears the current context's window, which lies at kPlaces[0], to red. Then another thread that
+/// makes nothing current runs `first` and clears to green; it is expected to find the same context,
+/// and its green to show.
+void expectOneContextForAllThreads(
+    const GlWindow& gl, const std::function<void()>& first = [] {}) {
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const GLXContext found = std::async(std::launch::async, [&] {
+                                 first();
+                                 glClearColor(0, 1, 0, 1);
+                                 glClear(GL_COLOR_BUFFER_BIT);
+                                 glFinish();
+                                 return glXGetCurrentContext();
+                             }).get();
+    EXPECT_EQ(found, gl.context);
+    EXPECT_EQ(glXGetCurrentContext(), gl.context);
+    EXPECT_EQ(gl.present().count(kGreen), kPlaces[0].width * kPlaces[0].height);
 }
 
 /// A display on the server of a road, with its setting of QOR_OGL_XINERAMA.
@@ -240,29 +260,6 @@ protected:
     void takeErrors() {
         if (refusal().drawable != None) errors.take(display);
     }
-
-    /// From a thread that makes nothing current: the context that it finds current, with which it
-    /// clears the window to green.
-    static GLXContext clearFromAnotherThread() {
-        return std::async(std::launch::async,
-                          [] {
-                              glClearColor(0, 1, 0, 1);
-                              glClear(GL_COLOR_BUFFER_BIT);
-                              glFinish();
-                              return glXGetCurrentContext();
-                          })
-            .get();
-    }
-
-    /// Clears the current context's window to red, has another thread clear it to green, and
-    /// expects that thread to find the same context and its green to show.
-    static void expectOneContextForAllThreads(const GlWindow& gl) {
-        glClearColor(1, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        EXPECT_EQ(clearFromAnotherThread(), gl.context);
-        EXPECT_EQ(glXGetCurrentContext(), gl.context);
-        EXPECT_EQ(gl.present().count(kGreen), kPlace.width * kPlace.height);
-    }
 };
 
 TEST_P(RefusedMakeCurrent, LeavesTheContextToTheNextThreadThatMakesItCurrent) {
@@ -297,6 +294,132 @@ INSTANTIATE_TEST_SUITE_P(, RefusedMakeCurrent,
                              return std::string(std::get<0>(instance.param).name) +
                                     std::get<1>(instance.param).name;
                          });
+
+/// What a creation has to work with.
+struct CreationInputs {
+    Display* display;
+    XVisualInfo* visual;
+    GLXFBConfig config;  ///< Of `visual`.
+    GLXContext destroyed;
+};
+
+/// A creation that fails, in each way that it can, through each of the three calls.
+struct FailedCreation {
+    const char* name;
+    GLXContext (*create)(const CreationInputs&);
+    std::vector<int> errors;
+};
+
+const FailedCreation kFailedCreations[] = {
+    {.name = "WithoutAConfiguration",
+     .create =
+         [](const CreationInputs& in) {
+             return glXCreateNewContext(in.display, nullptr, GLX_RGBA_TYPE, nullptr, True);
+         }},
+    {.name = "OfARenderTypeThatTheConfigurationLacks",
+     .create =
+         [](const CreationInputs& in) {
+             return glXCreateNewContext(in.display, in.config, GLX_COLOR_INDEX_TYPE, nullptr, True);
+         }},
+    {.name = "SharingADestroyedContext",
+     .create =
+         [](const CreationInputs& in) {
+             return glXCreateContext(in.display, in.visual, in.destroyed, True);
+         }},
+    {.name = "ThatTheServerRefuses",
+     .create =
+         [](const CreationInputs& in) {
+             return glXCreateContextWithConfigSGIX(in.display, in.config, GLX_RGBA_TYPE, nullptr,
+                                                   False);
+         },
+     .errors = {BadMatch}},
+};
+
+/// A creation that fails leaves the program with one current context for all of its threads, and
+/// with the thread that made it current as its holder.
+class FailedCreations : public OnRoad,
+                        public testing::WithParamInterface<std::tuple<Road, FailedCreation>> {
+protected:
+    static constexpr Rect kPlace = kPlaces[0];
+
+    void SetUp() override {
+        // Indirect contexts on the stand-in, which acknowledges an SGIX creation or refuses it
+        // before the call returns. The headless server refuses a creation only later, with an
+        // X error.
+        if (road().screens == 0) {
+            XInitThreads();
+            connect({.directAccess = false, .keepLog = false});
+        } else {
+            open(road(), Displays::Shared);
+        }
+        server().onVendor(glx::kCreateContextWithConfigSGIX, refusal());
+    }
+
+    static const Road& road() { return std::get<0>(GetParam()); }
+    static const FailedCreation& failure() { return std::get<1>(GetParam()); }
+};
+
+TEST_P(FailedCreations, LeaveTheCurrentContextToAllThreadsAndToItsHolder) {
+    const GlWindow gl(display, kPlace);
+    GLXFBConfig config = glXGetFBConfigFromVisualSGIX(display, gl.visual.get());
+    ASSERT_TRUE(config);
+    int renderTypes = 0;
+    glXGetFBConfigAttrib(display, config, GLX_RENDER_TYPE, &renderTypes);
+    ASSERT_EQ(renderTypes & GLX_COLOR_INDEX_BIT, 0);
+    const CreationInputs inputs{
+        .display = display,
+        .visual = gl.visual.get(),
+        .config = config,
+        .destroyed = glXCreateContext(display, gl.visual.get(), nullptr, True)};
+    ASSERT_TRUE(inputs.destroyed);
+    glXDestroyContext(display, inputs.destroyed);
+
+    GLXContext created = gl.context;
+    expectOneContextForAllThreads(gl, [&] { created = failure().create(inputs); });
+    EXPECT_EQ(created, nullptr);
+    EXPECT_EQ(errors.takeCodes(display), failure().errors);
+
+    // The thread still holds it: another that makes a context current gets a context per thread.
+    std::async(std::launch::async, [this] { const GlWindow own(display, kPlaces[1]); }).get();
+    EXPECT_EQ(glXGetCurrentContext(), gl.context);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FailedCreations,
+                         testing::Combine(testing::ValuesIn(kRoads),
+                                          testing::ValuesIn(kFailedCreations)),
+                         [](const auto& instance) {
+                             return std::string(std::get<0>(instance.param).name) +
+                                    std::get<1>(instance.param).name;
+                         });
+
+class SwitchAtMakeCurrent : public OnRoad, public testing::WithParamInterface<Road> {
+protected:
+    void SetUp() override { open(GetParam(), Displays::Shared); }
+};
+
+/// Thread B makes current a context that exists already, and so switches only there.
+TEST_P(SwitchAtMakeCurrent, LeavesTheHolderItsContext) {
+    const GlWindow other(display, kPlaces[1]);
+    const GlWindow own(display, kPlaces[0]);
+    const int othersGreen = std::async(std::launch::async, [&] {
+                                other.makeCurrent();
+                                EXPECT_EQ(glXGetCurrentContext(), other.context);
+                                glClearColor(0, 1, 0, 1);
+                                glClear(GL_COLOR_BUFFER_BIT);
+                                const int green = other.present().count(kGreen);
+                                glXMakeCurrent(display, None, nullptr);
+                                return green;
+                            }).get();
+    EXPECT_EQ(othersGreen, kPlaces[1].width * kPlaces[1].height);
+
+    EXPECT_EQ(glXGetCurrentContext(), own.context);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(own.present().count(kRed), kPlaces[0].width * kPlaces[0].height);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SwitchAtMakeCurrent, testing::ValuesIn(kRoads),
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace qor::test

@@ -102,22 +102,35 @@ ContextPtr buildContext(GlxDisplayPrivate& display, const CreationForm& form,
     return context;
 }
 
+/// As __glXSetupForCommand, without sending the current context's commands while another thread
+/// holds it and may be filling its buffer. Another thread's commands come before the creation only
+/// once that thread has called glFinish, in either mode.
+GlxDisplayPrivate* setUpDisplay(Display* dpy) {
+    return isHeldElsewhere() ? __glXCommonInit(dpy) : __glXSetupForCommand(dpy);
+}
+
+/// A failure at any step leaves the thread mode and the holder of the current context as they
+/// were. So creation switches modes only once the context exists, and until then touches the
+/// current context only if the calling thread may.
 GLXContext createContext(Display* dpy, const CreationForm& form, ContextRecipe recipe,
                          GLXContext shareList) {
     const FloatTrapsOff floatTrapsOff;
     obeyThreadSetting();
-    keepThreadsApart(nullptr);
     if (const ThreadHashLock lock; !checkOwnHashSlot(form.conflictPlace)) return nullptr;
     if (!recipe.config || !supportsRenderType(*recipe.config, recipe.renderType)) return nullptr;
-    GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
+    GlxDisplayPrivate* display = setUpDisplay(dpy);
     if (!display) return nullptr;
 
-    const ContextChange change(dpy);
-    recipe.share = contextOf(shareList);
-    if (shareList && !(recipe.share && isUsable(*recipe.share))) return nullptr;
-
-    ContextPtr context = buildContext(*display, form, recipe);
-    if (context) addToContextList(*context);
+    ContextPtr context;
+    {
+        const ContextChange change(dpy);
+        recipe.share = contextOf(shareList);
+        if (shareList && !(recipe.share && isUsable(*recipe.share))) return nullptr;
+        context = buildContext(*display, form, recipe);
+        if (!context) return nullptr;
+        addToContextList(*context);
+    }
+    keepThreadsApart(nullptr);
     return handleOf(context.release());
 }
 

@@ -4,16 +4,18 @@
 #include "direct/config_search.h"
 #include "direct/core_context.h"
 #include "glx/contexts/context_record.h"
+#include "glx/threads/threads.h"
 #include "multiscreen/dispatch_mode.h"
 #include "multiscreen/xinerama_global.h"
 
 namespace qor {
 namespace {
 
-/// Tells the first context of a share group, once, that its names are no longer its own.
+/// Tells the first context of a share group, once, that its names are no longer its own. Only the
+/// thread that draws with it drains its screens first.
 void prepareShare(GlxClientContext& share) {
     if (!isChain(share) || share.shareContext || share.xineramaGlobal->sharedNames) return;
-    if (&share == &__glXGetCurrentMasterContext()) drainScreens(share);
+    if (&share == &__glXGetCurrentMasterContext() && !isHeldElsewhere()) drainScreens(share);
     share.screenRecord->prepareShare(share.renderContext);
     share.xineramaGlobal->sharedNames = true;
 }

@@ -111,12 +111,17 @@ void obeyThreadSetting() {
 
 HolderClaim keepThreadsApart(const GlxClientContext* wanted) {
     // Both threads would record into one stream, write into one render buffer or call one core
-    // context at once, whichever of them the program's pointers led to; a new context that shares
-    // the holder's would even have its screens drained from here. A current context per thread is
-    // what GLX promises anyway, so the program gets the mode that it did not ask for.
+    // context at once, whichever of them the program's pointers led to. A current context per
+    // thread is what GLX promises anyway, so the program gets the mode that it did not ask for.
     HolderClaim claim;
     if (!isMultiThreaded() && meetsHolder(wanted, claim)) switchToMultiThreadedMode(true);
     return claim;
+}
+
+bool isHeldElsewhere() {
+    if (isMultiThreaded()) return false;
+    const thread_t holder = currentHolder;
+    return holder != kNoThread && holder != thr_self();
 }
 
 void giveBackHolder(HolderClaim claim) {

@@ -15,11 +15,15 @@ struct HolderClaim {
     bool heldBefore = false;  ///< The calling thread held it already.
 };
 
-/// Called before the calling thread makes `wanted` current, or with null before it creates a
+/// Called before the calling thread makes `wanted` current, or with null once it has created a
 /// context. In a single-threaded program in which another thread holds the current context, this
 /// switches to multi-threaded mode, so that each thread keeps its own. A make-current that fails
 /// hands the claim back with giveBackHolder. The caller must not hold ThreadHashLock.
 HolderClaim keepThreadsApart(const GlxClientContext* wanted);
+
+/// In a single-threaded program, whether another thread holds the current context. The calling
+/// thread then leaves that context alone: the holder may be drawing with it.
+bool isHeldElsewhere();
 
 /// The make-current that made `claim` has failed. The holder is again what it was, or none if the
 /// make-current released the current context. The caller must not hold ThreadHashLock.
