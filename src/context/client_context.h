@@ -70,8 +70,9 @@ struct BeginEndState {
     /// Between a glBegin and its glEnd, for sure. A call of display lists makes it false: the
     /// client doesn't know where they leave the server.
     bool inside;
-    /// Since a call of display lists, and until the client's next glBegin or glEnd, only the
-    /// server knows whether it is inside a primitive.
+    /// Since a call of display lists, or a glBegin of a mode that not every server takes, and until
+    /// the client's next glEnd or glBegin of a mode that every server takes, only the server knows
+    /// whether it is inside a primitive.
     bool lostTrack;
     GLenum listMode;  ///< Of the display list being compiled, or 0.
 };

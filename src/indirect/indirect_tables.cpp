@@ -81,8 +81,8 @@ constexpr bool executedAtOnce = isOneOf<
 /// raises the error. Only the commands that are executed at once are still refused then.
 ///
 /// The client counts what glBegin and glEnd themselves execute (see `BeginEndState`), and stops
-/// counting at a call of display lists, until its own next glBegin or glEnd. So it refuses nothing
-/// that the server would take.
+/// counting at a call of display lists, until its own next glEnd or glBegin of a mode that every
+/// server takes. So it refuses nothing that the server would take.
 template <auto Slot, typename Result, typename... Args>
 Result outsideBeginEnd(OglContext* gc, Args... args) {
     const BeginEndState& state = recordOf(gc).beginEnd;

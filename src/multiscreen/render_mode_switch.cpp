@@ -185,7 +185,9 @@ void followDrawable(GlxClientContext& head, const Finder& finder) {
     const Placement found = findPlacement(head, finder.visible);
     const Placement now = found.count == 0 ? before : found;
 
-    const bool waits = mustWait(head, before.single() && now.mask != before.mask);
+    // The errors that copies took from the screens come through the forwarders alone.
+    const bool waits = mustWait(head, before.single() && now.mask != before.mask) ||
+                       (now.single() && !head.xineramaGlobal->takenErrors.empty());
     head.xineramaGlobal->switchPending = waits;
     if (!waits) {
         switchTo(head, finder, before, now, found.mask != before.mask);

@@ -15,7 +15,8 @@ namespace qor {
 /// visible nowhere keeps the screens that it had.
 ///
 /// A display list or a primitive has to end on the screens that it began on. While one is open the
-/// switch only marks itself as pending.
+/// switch only marks itself as pending. So does a switch to a single screen while glGetError has
+/// yet to give errors that copies took from the screens.
 ///
 /// It does not use the application's connection, so the display may be locked.
 void xiResetXineramaRenderMode(GlxClientContext& head);

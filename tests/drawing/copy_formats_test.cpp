@@ -76,6 +76,34 @@ protected:
     }
 };
 
+/// What may wait for glGetError when a copy begins: an error that the client found, and one of the
+/// server's.
+struct ErrorsWaiting {
+    const char* name;
+    void (*raise)();
+    std::vector<GLenum> errors;  ///< As glGetError gives them, the client's first.
+    bool onTheServer;
+};
+
+void raiseOnTheClient() { glDrawPixels(1, 1, GL_RGB, GL_UNSIGNED_BYTE, nullptr); }
+void raiseOnTheServer() { glEnable(0x1234); }
+
+const std::vector<ErrorsWaiting>& errorsWaiting() {
+    static const std::vector<ErrorsWaiting> kCases = {
+        {"none", [] {}, {}, false},
+        {"the client's", raiseOnTheClient, {GL_INVALID_VALUE}, false},
+        {"the server's", raiseOnTheServer, {GL_INVALID_ENUM}, true},
+        {"both",
+         [] {
+             raiseOnTheClient();
+             raiseOnTheServer();
+         },
+         {GL_INVALID_VALUE, GL_INVALID_ENUM},
+         true},
+    };
+    return kCases;
+}
+
 struct Destination {
     GLenum target;
     bool intoDefined;
@@ -121,7 +149,8 @@ TEST_F(CopyFormatsTest, ACopyOfDepthPixelsKeepsTheirPrecision) {
 }
 
 // A depth copy without a depth buffer fails on every screen, and must then leave the texture alone:
-// its error is the only one that it raises, and an error from before it comes first.
+// its error is the only one that it raises, and the errors from before it come first. The headless
+// server keeps no error of its own while it holds one.
 TEST_F(CopyFormatsTest, ADepthCopyWithoutADepthBufferLeavesTheTextureAsItWas) {
     useVisual({GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8});
     GLint depthBits = -1;
@@ -141,18 +170,18 @@ TEST_F(CopyFormatsTest, ADepthCopyWithoutADepthBufferLeavesTheTextureAsItWas) {
          [] { glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, 0, 0, 16, 4, 0); }},
     };
     for (const auto& [name, copy] : copies) {
-        for (const GLenum earlier : {GLenum{GL_NO_ERROR}, GLenum{GL_INVALID_ENUM}}) {
+        for (const ErrorsWaiting& waiting : errorsWaiting()) {
             SCOPED_TRACE(testing::Message()
-                         << "copy " << name << ", earlier error 0x" << std::hex << earlier);
+                         << "copy " << name << ", errors waiting: " << waiting.name);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, kWidth, kHeight, 0,
                          GL_DEPTH_COMPONENT, GL_FLOAT, held.data());
             ASSERT_EQ(glGetError(), GLenum{GL_NO_ERROR});
-            if (earlier != GL_NO_ERROR) glEnable(GL_NONE);
+            waiting.raise();
 
             copy();
-            EXPECT_EQ(glGetError(),
-                      earlier != GL_NO_ERROR ? earlier : GLenum{GL_INVALID_OPERATION});
-            EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+            std::vector<GLenum> expected = waiting.errors;
+            if (!waiting.onTheServer) expected.push_back(GL_INVALID_OPERATION);
+            EXPECT_EQ(waitingErrors(), expected);
 
             GLint width = 0;
             glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
@@ -162,6 +191,43 @@ TEST_F(CopyFormatsTest, ADepthCopyWithoutADepthBufferLeavesTheTextureAsItWas) {
             EXPECT_LT(largestDifference(texels, held), kDepthTolerance);
         }
     }
+}
+
+// A copy reads the screens between two questions for the errors. Whatever waited before it must
+// come back afterwards, the client's first as on one screen, and the copy must still be done.
+TEST_F(CopyFormatsTest, ACopyKeepsEveryErrorThatWaitedBeforeIt) {
+    constexpr int kWidth = 16;
+    constexpr int kHeight = 4;
+    usePixelCoordinates();
+    glDisable(GL_DITHER);
+    unsigned seed = 0;
+    for (const ErrorsWaiting& waiting : errorsWaiting()) {
+        SCOPED_TRACE(testing::Message() << "errors waiting: " << waiting.name);
+        const Memory drawn = noise(size_t{3} * kWidth * kHeight, ++seed);
+        glRasterPos2i(0, 0);
+        glDrawPixels(kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, drawn.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kWidth, kHeight, 0, GL_RGB, GL_UNSIGNED_BYTE,
+                     nullptr);
+        ASSERT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+        waiting.raise();
+
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kWidth, kHeight);
+        EXPECT_EQ(waitingErrors(), waiting.errors);
+        Memory texels(drawn.size());
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, texels.data());
+        EXPECT_TRUE(texels == drawn);
+    }
+}
+
+// Inside a primitive glGetError is refused, and gives nothing of what waits.
+TEST_F(CopyFormatsTest, ACopyGivesBackNoErrorInsideAPrimitive) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 8, 8, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    raiseOnTheServer();
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 8, 8);
+    glBegin(GL_POINTS);
+    EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    glEnd();
+    EXPECT_EQ(waitingErrors(), (std::vector<GLenum>{GL_INVALID_OPERATION, GL_INVALID_ENUM}));
 }
 
 // These take one component of each colour, as an upload of the colours would: not a sum of them,

@@ -88,6 +88,21 @@ TEST_F(MovingWindowTest, KeepsBothBuffersEvenOffTheScreens) {
     }
 }
 
+/// A copy over several screens takes the errors that wait, and gives them back. When the window
+/// then moves onto one screen, they must still come, and in their order.
+TEST_F(MovingWindowTest, KeepsTheErrorsThatACopyTookOnItsWayToOneScreen) {
+    // The middle edge of two or four screens is at 200.
+    constexpr int kAcrossScreens = 170;
+    constexpr int kOnOneScreen = 210;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 8, 8, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    moveTo(kAcrossScreens);
+    glDrawPixels(1, 1, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glEnable(GL_NONE);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 8, 8);
+    moveTo(kOnOneScreen);
+    EXPECT_EQ(waitingErrors(), (std::vector<GLenum>{GL_INVALID_VALUE, GL_INVALID_ENUM}));
+}
+
 TEST_F(MovingWindowTest, KeepsItsSelectionBufferAndItsMode) {
     std::array<GLuint, 4> hit{};
     glSelectBuffer(hit.size(), hit.data());

@@ -12,19 +12,24 @@ protected:
         DrawingTest::SetUp();
         queries = makeQueriedObjects();
         ASSERT_EQ(glGetError(), GLenum{GL_NO_ERROR});
-        setColor = glGenLists(2);
+        setColor = glGenLists(3);
         end = setColor + 1;
+        begin = setColor + 2;
         glNewList(setColor, GL_COMPILE);
         glColor3f(1, 0, 0);
         glEndList();
         glNewList(end, GL_COMPILE);
         glEnd();
         glEndList();
+        glNewList(begin, GL_COMPILE);
+        glBegin(GL_POINTS);
+        glEndList();
     }
 
     std::vector<ObjectQuery> queries;
     GLuint setColor = 0;
     GLuint end = 0;
+    GLuint begin = 0;
 };
 
 TEST_F(ObjectQueriesTest, WriteTheWholeObjectAndNoMore) {
@@ -51,6 +56,31 @@ TEST_F(ObjectQueriesTest, WriteNothingInsideAPrimitiveThatACalledListKeepsOpen) 
         glCallList(end);
         EXPECT_EQ(bytesWrittenBy(each.query), each.size) << "after a list that ends it";
         EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+}
+
+/// A glBegin that a server refuses leaves it where it was, and so tells nothing of where a called
+/// list has left it. The headless server answers a query inside a primitive with whatever it holds,
+/// so it is asked for the size of a larger table first.
+TEST_F(ObjectQueriesTest, WriteNothingAfterARefusedBeginInsideAPrimitiveThatACalledListOpened) {
+    constexpr GLsizei kEntries = 16;
+    const std::vector<GLfloat> entries(kEntries, 0.5F);
+    glPixelMapfv(GL_PIXEL_MAP_I_TO_R, kEntries, entries.data());
+    const auto query = [](void* to) {
+        glGetPixelMapfv(GL_PIXEL_MAP_I_TO_R, static_cast<GLfloat*>(to));
+    };
+    ASSERT_EQ(bytesWrittenBy(query), kEntries * sizeof(GLfloat));
+
+    for (const GLenum refused : {GLenum{0x7777}, GLenum{GL_TRIANGLE_LIST_QOR}}) {
+        SCOPED_TRACE(testing::Message() << "glBegin(0x" << std::hex << refused << ")");
+        GLint largest = 0;
+        glGetIntegerv(GL_MAX_PIXEL_MAP_TABLE, &largest);
+        glCallList(begin);
+        glBegin(refused);
+        EXPECT_EQ(bytesWrittenBy(query), 0U);
+        glEnd();
+        EXPECT_FALSE(waitingErrors().empty());
+        EXPECT_EQ(bytesWrittenBy(query), kEntries * sizeof(GLfloat)) << "after glEnd";
     }
 }
 

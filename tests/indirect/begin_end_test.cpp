@@ -115,6 +115,35 @@ TEST_F(BeginEndTest, AfterACalledListTheServerJudges) {
     expectEachRefused([this] { EXPECT_THAT(takeRequests(), ElementsAre(pointsWith())); });
 }
 
+/// Not every server takes these modes, and one that refuses the glBegin stays where it was: so the
+/// client doesn't know, and asks before it sizes an object. It knows again after glEnd.
+TEST_F(BeginEndTest, AfterABeginOfAModeThatNotEveryServerTakesTheServerIsAsked) {
+    constexpr int kGetPixelMapfv = 125;
+    restart({.vendor = kQorVendor});
+    server().onGlx(glx::kGetString, Action::reply(W().u32(0, 0)));  // as inside a primitive
+    constexpr struct {
+        GLenum mode;
+        GLuint sent;
+    } kModes[] = {{GL_TRIANGLE_LIST_QOR, GL_TRIANGLE_LIST_QOR}, {0x7777, 11}};
+    for (const auto [mode, sent] : kModes) {
+        SCOPED_TRACE(mode);
+        std::vector<GLfloat> map(16, kUntouched);
+        glBegin(mode);
+        glGetPixelMapfv(GL_PIXEL_MAP_I_TO_I, map.data());
+        glEnd();
+        EXPECT_THAT(map, Each(kUntouched));
+        EXPECT_THAT(takeRequests(), ElementsAre(single(glx::kRender, W().u16(8, kBegin).u32(sent)),
+                                                single(glx::kGetString, W().u32(GL_VERSION)),
+                                                single(glx::kRender, W().u16(4, kEnd))));
+
+        glGetPixelMapfv(GL_PIXEL_MAP_I_TO_I, map.data());
+        EXPECT_THAT(takeRequests(),
+                    ElementsAre(single(kGetIntegerv, W().u32(GL_PIXEL_MAP_I_TO_I_SIZE)),
+                                single(kGetPixelMapfv, W().u32(GL_PIXEL_MAP_I_TO_I))))
+            << "after glEnd";
+    }
+}
+
 /// Queries are executed at once, and refused in an executed primitive. Whatever goes into the list
 /// is sent, and raises its error when the list is called.
 TEST_F(BeginEndTest, WhileAListIsCompiledWhatGoesIntoItIsSent) {

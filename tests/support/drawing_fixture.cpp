@@ -29,6 +29,17 @@ const DrawingMode& drawingMode() {
     throw std::runtime_error(std::string("there is no drawing mode ") + name);
 }
 
+std::vector<GLenum> waitingErrors() {
+    constexpr std::size_t kKindsOfError = 8;
+    std::vector<GLenum> errors;
+    while (errors.size() < kKindsOfError) {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR) break;
+        errors.push_back(error);
+    }
+    return errors;
+}
+
 std::string DrawingTest::sharedDisplayName() {
     const DrawingMode& mode = drawingMode();
     static const HeadlessServer headless({kRootWidth, kRootHeight, mode.overTcp});

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace qor::test {
 
@@ -23,6 +24,9 @@ struct DrawingMode {
 /// The mode that the environment variable QOR_TEST_MODE names: indirect (the default), tcp, direct,
 /// forwarding-2, forwarding-4, recording-2, recording-4 or defaults-4.
 const DrawingMode& drawingMode();
+
+/// What glGetError gives until it gives GL_NO_ERROR, in order; never more than OpenGL has errors.
+std::vector<GLenum> waitingErrors();
 
 /// A test that must give the same picture in every mode. It begins with a display, a window and a
 /// current context of its own, in GL's initial state, and fails if it leaves a GL or X error.

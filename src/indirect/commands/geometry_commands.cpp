@@ -17,13 +17,21 @@ GLenum modeFor(const OglContext* gc, GLuint primitiveIndex) {
 }
 
 /// Counts what the server executes: a glBegin that a GL_COMPILE list takes in does not open a
-/// primitive. Only the modes up to GL_POLYGON, which every server takes, are followed; after any
-/// other the server judges.
+/// primitive. Only the modes up to GL_POLYGON, which every server takes, are followed, and only
+/// they leave the server in one known place whatever came before. Any other may be refused, and
+/// leaves the server where it was, or be taken, and opens a primitive; so after it the server
+/// judges, and the client asks where it stands before a query, unless it knows that it is inside
+/// already.
 void noteBegin(GlxClientContext& context, GLuint primitiveIndex) {
-    const bool executed = context.beginEnd.listMode != GL_COMPILE;
+    BeginEndState& state = context.beginEnd;
+    const bool executed = state.listMode != GL_COMPILE;
     if (!executed) return;
-    context.beginEnd.lostTrack = false;
-    if (primitiveIndex <= GL_POLYGON) context.beginEnd.inside = true;
+    if (primitiveIndex <= GL_POLYGON) {
+        state.inside = true;
+        state.lostTrack = false;
+    } else if (!state.inside) {
+        state.lostTrack = true;
+    }
 }
 
 /// A glEnd that the server executes leaves it outside any primitive, or raises an error there.

@@ -12,7 +12,7 @@ namespace {
 
 /// A called list may end the primitive or begin one, and its name may come from glListBase or from
 /// a context that shares the lists. So from here on the server judges what may follow, until the
-/// client's own next glBegin or glEnd (see `BeginEndState`).
+/// client's own next glEnd or glBegin of a mode that every server takes (see `BeginEndState`).
 void loseTrackOfPrimitive(OglContext* gc) {
     BeginEndState& state = recordOf(gc).beginEnd;
     state.inside = false;

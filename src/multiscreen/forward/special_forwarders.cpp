@@ -74,6 +74,21 @@ void xiDtns_EndList(OglContext* gc) {
     resumePendingSwitch(headOf(gc));
 }
 
+GLenum xiDt_GetError(OglContext* gc) {
+    GlxClientContext& head = headOf(gc);
+    const GlxClientContext& primary = *head.primaryScreenContext;
+    TakenErrors& taken = head.xineramaGlobal->takenErrors;
+    // Inside a primitive the primary refuses the query, as one screen does.
+    if (taken.empty() || primary.clientState.pendingError != GL_NO_ERROR ||
+        primary.renderContext->inBeginEnd) {
+        return callSlot<&ProcTable::GetError>(primary);
+    }
+    const GLenum error = taken.take();
+    // A switch to a single screen waits for them, since that screen's own tables don't know them.
+    if (taken.empty()) resumePendingSwitch(head);
+    return error;
+}
+
 void xiDt_DrawBuffer(OglContext* gc, GLenum mode) {
     xiDt_Enabled<&ProcTable::DrawBuffer>(gc, mode);
     followDrawBuffer(headOf(gc), mode);

@@ -23,6 +23,10 @@ void xiDt_CallLists(OglContext* gc, GLsizei n, GLenum type, const void* lists);
 void xiDtns_NewList(OglContext* gc, GLuint list, GLenum mode);
 void xiDtns_EndList(OglContext* gc);
 
+/// The primary's, as one screen gives them: its client-side error first, then those that copies
+/// took from its server, then its server's.
+GLenum xiDt_GetError(OglContext* gc);
+
 void xiDt_DrawBuffer(OglContext* gc, GLenum mode);
 void xiDt_ReadPixels(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                      GLenum type, void* pixels);
