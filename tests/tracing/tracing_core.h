@@ -52,6 +52,10 @@ std::ostream& operator<<(std::ostream& stream, const Call& call);
 /// Everything since the last take, in the order of arrival.
 std::vector<Call> takeCalls();
 
+/// For a test that runs after another in the same process: empties the log, and numbers the
+/// contexts created from now on from 1 again.
+void startAfresh();
+
 /// Runs during the call, on its thread, before it is logged. It may read and write through pointer
 /// arguments, look at `gc->clientState`, and change `result` and `data`. No lock is held, so the
 /// hooks of several screens may run side by side.
