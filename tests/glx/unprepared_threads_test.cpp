@@ -1,6 +1,7 @@
 // Threads that make contexts of their own current in a program that never asked for a context per
 // thread. Each test runs in a process of its own, since the library switches modes for good.
 
+#include "support/first_run.h"
 #include "support/gl_window.h"
 #include "support/scoped_env.h"
 #include "support/server_fixture.h"
@@ -277,6 +278,7 @@ TEST_P(RefusedMakeCurrent, LeavesTheContextToTheNextThreadThatMakesItCurrent) {
 }
 
 TEST_P(RefusedMakeCurrent, LeavesItsOwnContextCurrentForAllThreads) {
+    if (ranBeforeInThisProcess()) GTEST_SKIP() << kThreadsForGood;
     const GlWindow gl(display, kPlace);
     const GLXContext other = glXCreateContext(display, gl.visual.get(), nullptr, True);
     ASSERT_TRUE(other);
