@@ -35,7 +35,7 @@ struct Call {
     std::string_view name;
     std::vector<Value> args;
     int screen = 0;
-    int context = 0;  ///< Rendering contexts are numbered from 1, in order of creation.
+    int context = 0;  ///< Rendering contexts are numbered from 1, in order of creation in a test.
     OglContext* gc = nullptr;
     std::thread::id thread;
     Value result;
