@@ -118,6 +118,7 @@ TEST_F(DrawablesTest, AGlxWindowShowsInItsXWindow) {
     ASSERT_TRUE(glXMakeContextCurrent(display, glxWindow, glxWindow, gl->context));
     fill(kGreen);
     glXSwapBuffers(display, glxWindow);
+    glFinish();  // A swap implies only a flush, and X might read the window before it.
     EXPECT_EQ(readImage(display, window).count(kGreen), kArea);
 }
 
