@@ -102,10 +102,14 @@ protected:
             configs[0][screen].visualId = 20 + screen;
         }
     }
+    ~CounterpartSearch() override { __glXineramaDisabled = multiScreenWasOff_; }
 
     GlxFBConfig configs[kCount][kCount];
     GlxScreenRecord screens[kCount] = {};
     const GlxDisplayPrivate display{.screenCount = kCount, .screens = screens};
+
+private:
+    const bool multiScreenWasOff_ = __glXineramaDisabled;
 };
 
 TEST_F(CounterpartSearch, PrefersTheSamePositionThenTheFirstThatFits) {

@@ -4,6 +4,8 @@
 
 #include "tracing/gl_calls.h"
 
+#include <optional>
+
 namespace qor::test {
 namespace {
 
@@ -15,10 +17,13 @@ enum class Road { SingleThreaded, AskingForThreadId, ReadingThreadId };
 class DirectDispatch : public TracingTest, public testing::WithParamInterface<Road> {
 protected:
     void SetUp() override {
-        if (GetParam() == Road::AskingForThreadId) setenv("QOR_OGL_NO_MT_INLINE", "", 1);
+        if (GetParam() == Road::AskingForThreadId) noInline_.emplace("QOR_OGL_NO_MT_INLINE", "");
         if (GetParam() != Road::SingleThreaded) glXInitThreadsQOR();
         start();
     }
+
+private:
+    std::optional<ScopedEnv> noInline_;
 };
 
 TEST_P(DirectDispatch, EveryFunctionReachesItsSlotWithItsArguments) {

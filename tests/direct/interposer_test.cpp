@@ -2,7 +2,9 @@
 
 #include "tracing/tracing_fixture.h"
 
+#include "support/first_run.h"
 #include "support/standard_error.h"
+#include "support/x_connection.h"
 
 namespace qor::test {
 namespace {
@@ -13,6 +15,18 @@ class Interposer : public TracingTest {
 protected:
     void SetUp() override {
         tracing::onCall("swapBuffers", [](Call&) { std::fputs("swap ", stderr); });
+    }
+
+    /// The interposer and the last event about it are the process's, so a test that leaves it
+    /// loaded unloads it here: a disable, and a swap. A display that was set up while
+    /// QOR_OGL_DRAVEL3D_EBL was set ignores the events, and so a new one hears this disable.
+    void TearDown() override {
+        if (!gl) return;
+        const XOwned<Display> listener = openDisplay(server().displayName());
+        glXQueryVersion(listener.get(), nullptr, nullptr);
+        server().sendEvent(glx::kCollaborationDisable);
+        XSync(listener.get(), False);
+        frame();
     }
 
     // Each returns what was printed meanwhile.
@@ -105,6 +119,7 @@ TEST_F(Interposer, AMissingLibraryIsReportedAndTheEnableForgotten) {
 }
 
 TEST_F(Interposer, ForgetsAContextThatWasCurrentBeforeThreadsBegan) {
+    if (ranBeforeInThisProcess()) GTEST_SKIP() << kThreadsForGood;
     start();
     glXInitThreadsQOR();
     bind(nullptr);

@@ -54,8 +54,12 @@ TEST_F(DrawablesTest, AListMayTurnToTheFrontBuffer) {
     EXPECT_EQ(readImage(display, gl->window).count(kGreen), kArea);
 }
 
+// Only a finish orders one context's drawing before another's, and before a swap that another
+// context asks for.
+
 TEST_F(DrawablesTest, TwoContextsDrawOneFrame) {
     fill(kRed, -1, 0);
+    glFinish();
     const GlWindow other(display, kPlaceBelow);
     ASSERT_TRUE(glXMakeCurrent(display, gl->window, other.context));
     fill(kBlue, 0, 1);
@@ -67,6 +71,7 @@ TEST_F(DrawablesTest, TwoContextsDrawOneFrame) {
 
 TEST_F(DrawablesTest, AWindowIsSwappedWhileAnotherIsCurrent) {
     fill(kRed);
+    glFinish();
     const GlWindow other(display, kPlaceBelow);
     fill(kBlue);
     EXPECT_EQ(present().count(kRed), kArea);
@@ -113,6 +118,7 @@ TEST_F(DrawablesTest, AGlxWindowShowsInItsXWindow) {
     ASSERT_TRUE(glXMakeContextCurrent(display, glxWindow, glxWindow, gl->context));
     fill(kGreen);
     glXSwapBuffers(display, glxWindow);
+    glFinish();  // A swap implies only a flush, and X might read the window before it.
     EXPECT_EQ(readImage(display, window).count(kGreen), kArea);
 }
 
@@ -159,6 +165,7 @@ TEST_F(DrawablesTest, ListsAndTexturesOutliveTheContextThatSharedThem) {
     glEnable(GL_TEXTURE_2D);
     fill(kWhite);
     glEndList();
+    glFinish();  // Only a finish promises the objects to the other context.
     gl.reset();
 
     sharing.makeCurrent();

@@ -2,6 +2,7 @@
 
 #include "glx_fixture.h"
 
+#include "support/first_run.h"
 #include "support/scoped_env.h"
 
 namespace qor::test {
@@ -51,7 +52,10 @@ TEST_F(Panoramix, SwitchingItOffLastsForTheProcess) {
     EXPECT_EQ(stderrOf([&] { EXPECT_FALSE(rendersOnAllScreens()); }), "");
 }
 
+constexpr char kTooLateForTheSwitch[] = "the process made its first GLX calls in an earlier run";
+
 TEST_F(Panoramix, AProgramCanSwitchItOffAndChooseAPhysicalScreen) {
+    if (ranBeforeInThisProcess()) GTEST_SKIP() << kTooLateForTheSwitch;
     connect({.screens = 2});
     EXPECT_TRUE(glXDisableXineramaQOR(display));
     EXPECT_FALSE(rendersOnAllScreens());
@@ -67,6 +71,7 @@ TEST_F(Panoramix, AProgramCanSwitchItOffAndChooseAPhysicalScreen) {
 }
 
 TEST_F(Panoramix, ItStaysOnIfTheCallNamesAPlainDisplayOrComesTooLate) {
+    if (ranBeforeInThisProcess()) GTEST_SKIP() << kTooLateForTheSwitch;
     connectToHeadless();
     EXPECT_TRUE(glXDisableXineramaQOR(display));
 

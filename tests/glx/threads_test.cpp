@@ -9,6 +9,7 @@
 #include <list>
 #include <thread>
 
+#include "support/first_run.h"
 #include "support/scoped_env.h"
 #include "threads/thread.h"
 
@@ -140,6 +141,7 @@ TEST_F(Threads, AContextThatIsCurrentAtTheSwitchStaysWithItsThread) {
 }
 
 TEST_F(Threads, IfThatThreadHasEndedItGoesToTheCaller) {
+    if (ranBeforeInThisProcess()) GTEST_SKIP() << kThreadsForGood;
     const GlWindow gl(display, kSmallWindow);
     release();
     inAnotherThread([&] { gl.makeCurrent(); });

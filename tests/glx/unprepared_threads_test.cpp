@@ -3,6 +3,7 @@
 
 #include "glx_fixture.h"
 
+#include "support/first_run.h"
 #include "support/scoped_env.h"
 
 #include <algorithm>
@@ -274,6 +275,7 @@ TEST_P(RefusedMakeCurrent, LeavesTheContextToTheNextThreadThatMakesItCurrent) {
 }
 
 TEST_P(RefusedMakeCurrent, LeavesItsOwnContextCurrentForAllThreads) {
+    if (ranBeforeInThisProcess()) GTEST_SKIP() << kThreadsForGood;
     const GlWindow gl(display, kPlace);
     const GLXContext other = glXCreateContext(display, gl.visual.get(), nullptr, True);
     ASSERT_TRUE(other);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "glcore/ogl_context.h"
+#include "support/first_run.h"
 #include "support/standard_error.h"
 
 namespace qor::test {
@@ -128,6 +129,8 @@ TEST_F(RenderModeSwitch, ANoticeDuringAContextCreationTakesEffectAfterIt) {
 }
 
 TEST_F(RenderModeSwitch, InAMultiThreadedProgramConcernsTheOwningThreadAlone) {
+    // Made multi-threaded before its first make-current, the wall would record instead.
+    if (ranBeforeInThisProcess()) GTEST_SKIP() << kThreadsForGood;
     glXInitThreadsQOR();
     std::jthread([&] { moveWindowTo(1, 1); }).join();
     EXPECT_EQ(screensThatDraw(), (Screens{0, 1, 2, 3}));

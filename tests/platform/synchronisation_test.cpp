@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -92,26 +93,39 @@ bool isAsleep(pid_t thread) {
     return status.find(") S ") != std::string::npos;
 }
 
-// A waiter that spins for ever makes this test hang.
+/// Whether `thread` sleeps in a futex wait on `word`. While a thread is in a system call, the
+/// kernel gives its number and arguments; otherwise it says "running".
+bool isAsleepOn(pid_t thread, const void* word) {
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    std::string address;
+    file >> number >> address;
+    return number == SYS_futex && !address.empty() &&
+           std::stoull(address, nullptr, 16) == reinterpret_cast<uintptr_t>(word) &&
+           isAsleep(thread);
+}
+
+// A waiter that spins for ever makes this test hang. Sleeping alone is not enough to end a wait:
+// the waiter sleeps on the condition before the signal, and may still do so after it.
 TEST(Waiting, EndsInSleepOnAConditionAndOnAMutex) {
     mutex_t mutex{};
     cond_t cond{};
     bool go = false;
     std::atomic<pid_t> waiter = 0;
-    const auto awaitSleep = [&] {
-        while (!isAsleep(waiter)) std::this_thread::yield();
+    const auto awaitSleepOn = [&](const void* word) {
+        while (waiter == 0 || !isAsleepOn(waiter, word)) std::this_thread::yield();
     };
     const std::jthread thread([&] {
         const ScopedLock lock(mutex);
         waiter = gettid();
         while (!go) cond_wait(&cond, &mutex);
     });
-    awaitSleep();
+    awaitSleepOn(&cond);
 
     const ScopedLock lock(mutex);
     go = true;
     cond_signal(&cond);
-    awaitSleep();
+    awaitSleepOn(&mutex);
 }
 
 }  // namespace

@@ -98,7 +98,9 @@ TEST_F(CoreModuleTest, ServesThreadsThatShareAListOnSixteenScreens) {
     glNewList(1, GL_COMPILE);
     glRecti(-1, -1, 1, 1);
     glEndList();
-    glFlush();
+    // Only a finish promises the list to the other contexts, which the core module serves over
+    // connections of their own.
+    glFinish();
 
     const auto animate = [&](int index) {
         const GlWindow gl(display, row(index), usualVisual(), first.context);

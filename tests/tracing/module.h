@@ -32,6 +32,9 @@ Value trace(std::string_view name, Caller caller, std::initializer_list<Value> a
 
 void changePopulation(int Population::*kind, int difference);
 
+/// The next context to be created is number 1.
+void restartContextNumbers();
+
 /// Every slot traces its call.
 template <typename Table>
 const Table& tracingTable();

@@ -195,6 +195,9 @@ CoreScreen* initScreen(GlxScreenRecord* record, const char* deviceIdentifier,
 }
 
 }  // namespace
+
+void restartContextNumbers() { contextsCreated = 0; }
+
 }  // namespace test::tracing
 
 /// Logs (version, prim-table variable, threadsLoaded, whether it got a mutexLock, screen count).

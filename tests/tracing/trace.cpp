@@ -91,6 +91,11 @@ std::vector<Call> takeCalls() {
     return std::exchange(state().log, {});
 }
 
+void startAfresh() {
+    takeCalls();
+    restartContextNumbers();
+}
+
 void onCall(std::string_view name, Hook hook) {
     if (!isCommandName(name) && !contains(kCreations, name) && !contains(kStatusOperations, name) &&
         !contains(kOtherOperations, name)) {

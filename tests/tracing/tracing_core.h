@@ -35,7 +35,7 @@ struct Call {
     std::string_view name;
     std::vector<Value> args;
     int screen = 0;
-    int context = 0;  ///< Rendering contexts are numbered from 1, in order of creation.
+    int context = 0;  ///< Rendering contexts are numbered from 1, in order of creation in a test.
     OglContext* gc = nullptr;
     std::thread::id thread;
     Value result;
@@ -51,6 +51,10 @@ std::ostream& operator<<(std::ostream& stream, const Call& call);
 
 /// Everything since the last take, in the order of arrival.
 std::vector<Call> takeCalls();
+
+/// For a test that runs after another in the same process: empties the log, and numbers the
+/// contexts created from now on from 1 again.
+void startAfresh();
 
 /// Runs during the call, on its thread, before it is logged. It may read and write through pointer
 /// arguments, look at `gc->clientState`, and change `result` and `data`. No lock is held, so the

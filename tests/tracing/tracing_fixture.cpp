@@ -31,6 +31,8 @@ std::vector<Call> callsOnScreen(const std::vector<Call>& calls, int screen) {
     return select(calls, [=](const Call& call) { return call.screen == screen; });
 }
 
+TracingTest::TracingTest() { tracing::startAfresh(); }
+
 TracingTest::~TracingTest() { tracing::clearHooks(); }
 
 void TracingTest::start(const StandInOptions& options) {

@@ -30,6 +30,7 @@ std::vector<Call> callsOnScreen(const std::vector<Call>& calls, int screen);
 /// start(). To watch a context being made, call connect() instead.
 class TracingTest : public ServerTest {
 protected:
+    TracingTest();
     ~TracingTest() override;
 
     /// Connects, and makes a context current on a window as wide as all screens together.
