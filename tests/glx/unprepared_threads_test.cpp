@@ -362,6 +362,7 @@ protected:
 };
 
 TEST_P(FailedCreations, LeaveTheCurrentContextToAllThreadsAndToItsHolder) {
+    if (ranBeforeInThisProcess()) GTEST_SKIP() << kThreadsForGood;
     const GlWindow gl(display, kPlace);
     GLXFBConfig config = glXGetFBConfigFromVisualSGIX(display, gl.visual.get());
     ASSERT_TRUE(config);
@@ -401,6 +402,7 @@ protected:
 
 /// Thread B makes current a context that exists already, and so switches only there.
 TEST_P(SwitchAtMakeCurrent, LeavesTheHolderItsContext) {
+    if (ranBeforeInThisProcess()) GTEST_SKIP() << kThreadsForGood;
     const GlWindow other(display, kPlaces[1]);
     const GlWindow own(display, kPlaces[0]);
     const int othersGreen = std::async(std::launch::async, [&] {
