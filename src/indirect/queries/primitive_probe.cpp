@@ -15,6 +15,7 @@ bool serverIsInsidePrimitive(OglContext* gc) {
     if (!reply) return true;
     const auto first = reply.read<char>();
     state.inside = reply.fields<SingleReply>().count == 0 || !first || *first == '\0';
+    if (state.inside) state.serverHoldsError = true;
     state.lostTrack = false;
     return state.inside;
 }

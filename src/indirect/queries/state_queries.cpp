@@ -114,7 +114,9 @@ void cglxiGetPointerv(OglContext* gc, GLenum pname, void** result) {
 template <uint8_t Opcode>
 GLenum cglxiGetError(OglContext* gc) {
     const GLenum error = std::exchange(gc->clientState->pendingError, GL_NO_ERROR);
-    return error != GL_NO_ERROR ? error : askResult(gc, single(Opcode), {});
+    if (error != GL_NO_ERROR) return error;
+    recordOf(gc).beginEnd.serverHoldsError = false;
+    return askResult(gc, single(Opcode), {});
 }
 
 }  // namespace
