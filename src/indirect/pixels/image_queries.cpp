@@ -58,6 +58,9 @@ void cglxiReadVideoPixelsQOR(OglContext* gc, GLint x, GLint y, GLsizei width, GL
                   kTightModes, pixels);
 }
 
+/// The sample count is asked for on its own, before the read, unlike the sizes of the other
+/// queries of whole objects: only with it can the client tell whether the server could count the
+/// bytes of its reply, and a read that it could not is not to be sent at all.
 template <uint32_t Code>
 void cglxiReadSamplesQOR(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height,
                          GLenum format, GLenum type, void* pixels) {

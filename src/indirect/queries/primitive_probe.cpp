@@ -1,7 +1,5 @@
 #include "indirect/queries/primitive_probe.h"
 
-#include <optional>
-
 namespace qor {
 namespace {
 
@@ -11,12 +9,12 @@ namespace {
 constexpr SingleOpcode kProbe = single(kGetString);
 constexpr GLenum kProbedString = GL_VERSION;
 
-/// Learns from the answer to the probe, with the first character of the string where the reply
-/// has one, and keeps what it learnt until the next call of lists.
-bool noteAnswer(OglContext* gc, bool answered, uint32_t count, std::optional<char> first) {
+/// Learns from the answer to the probe, with the first character of the string, or '\0' where the
+/// reply has none, and keeps what it learnt until the next call of lists.
+bool noteAnswer(OglContext* gc, bool answered, uint32_t count, char first) {
     BeginEndState& state = recordOf(gc).beginEnd;
     if (!answered) return true;
-    state.inside = count == 0 || !first || *first == '\0';
+    state.inside = count == 0 || first == '\0';
     if (state.inside) state.serverHoldsError = true;
     state.lostTrack = false;
     return state.inside;
@@ -30,7 +28,7 @@ bool serverIsInsidePrimitive(OglContext* gc) {
 
     SingleRequest request(gc, kProbe, {kProbedString});
     Reply reply = request.awaitReply();
-    const auto first = reply.read<char>();
+    const char first = reply.read<char>().value_or('\0');
     return noteAnswer(gc, static_cast<bool>(reply), reply.fields<SingleReply>().count, first);
 }
 
@@ -43,8 +41,7 @@ bool PrimitiveProbe::serverIsInside() {
     if (!asked_) return recordOf(gc_).beginEnd.inside;
     asked_ = false;
     const Bytes data = answer_.data();
-    const std::optional<char> first =
-        data.empty() ? std::nullopt : std::optional(static_cast<char>(data[0]));
+    const char first = data.empty() ? '\0' : static_cast<char>(data[0]);
     return noteAnswer(gc_, static_cast<bool>(answer_), answer_.fields<SingleReply>().count, first);
 }
 
