@@ -84,6 +84,20 @@ TEST_F(ObjectQueriesTest, WriteNothingAfterARefusedBeginInsideAPrimitiveThatACal
     }
 }
 
+/// The server records the error of the first query there and keeps it, recording no other while it
+/// waits. Nor does the client add its own for the next one.
+TEST_F(ObjectQueriesTest, QueriesInsideAPrimitiveThatACalledListOpensGiveOneError) {
+    for (const ObjectQuery& each : queries) {
+        SCOPED_TRACE(each.name);
+        glCallList(begin);
+        EXPECT_EQ(bytesWrittenBy(each.query), 0U);
+        EXPECT_EQ(bytesWrittenBy(each.query), 0U);
+        glEnd();
+        EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+}
+
 /// The strings are kept, but not the empty answer to a question that came inside a primitive.
 TEST_F(ObjectQueriesTest, AStringAskedInsideAPrimitiveIsAskedAgainOutside) {
     glBegin(GL_POINTS);

@@ -41,6 +41,15 @@ Exchange values(RequestKind request, size_t count, Operation operation) {
     return values<T>(request, count, count, std::move(operation));
 }
 
+/// `list`, whose length `count` the same request asks for first in the state variable `countPname`.
+Exchange countedBy(GLenum countPname, uint32_t count, Exchange list) {
+    list.wellFormedReply = [=, list = list.wellFormedReply](const WireRequest& request) {
+        if (request.at(request.size() - 4) != countPname) return list(request);
+        return Action::reply(W().u32(0, 1, count));
+    };
+    return list;
+}
+
 Exchange result(RequestKind request, Operation operation) {
     return {request, Action::reply(W().u32(1)), 0, std::move(operation)};
 }
@@ -77,8 +86,9 @@ TEST_F(GlReplies, StateQueries) {
         values<GLdouble>(opcode(114), kMatrix, into(glGetDoublev, GL_TRANSPOSE_COLOR_MATRIX)),
         values<GLfloat>(opcode(116), kMatrix, into(glGetFloatv, GL_MODELVIEW_MATRIX)),
         values<GLint>(opcode(117), 1, into(glGetIntegerv, GL_PACK_ALIGNMENT)),
-        values<GLint>(opcode(117), 20, kToldByReply,
-                      into(glGetIntegerv, GL_COMPRESSED_TEXTURE_FORMATS)),
+        countedBy(GL_NUM_COMPRESSED_TEXTURE_FORMATS, 20,
+                  values<GLint>(opcode(117), 20, kToldByReply,
+                                into(glGetIntegerv, GL_COMPRESSED_TEXTURE_FORMATS))),
         result(opcode(115), resultOf(glGetError)),
         result(opcode(140), resultOf(glIsEnabled, GL_FOG)),
         {opcode(113), dataReply(32), 32, into(glGetClipPlane, GL_CLIP_PLANE0)},

@@ -196,7 +196,12 @@ void ReplyCampaign::scriptBackground() {
          {kColorTableParameterivSGI, kConvolutionParameterivEXT, kHistogramParameterivEXT}) {
         server().onVendor(code, two);
     }
-    server().onGlx(kGetMapiv, Action::reply(W().u32(0, 2), W().u32(2, 2)));  // the orders
+    // The orders: one for a curve, two for a surface.
+    server().onGlx(kGetMapiv, [](const WireRequest& request) {
+        const bool isCurve = request.at(request.size() - 8) < GL_MAP2_COLOR_4;
+        return isCurve ? Action::reply(W().u32(0, 1, 2))
+                       : Action::reply(W().u32(0, 2), W().u32(2, 2));
+    });
 }
 
 void ReplyCampaign::expectInStep(Display* connection) {

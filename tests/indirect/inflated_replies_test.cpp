@@ -90,6 +90,8 @@ protected:
         display_.reset();
     }
 
+    StandInServer& inflater() { return *inflater_; }
+
 private:
     HeadlessServer headless_;
     std::optional<StandInServer> inflater_;
@@ -103,6 +105,39 @@ TEST_P(InflatedReplies, WriteNoMoreThanTheObject) {
     for (const ObjectQuery& each : makeQueriedObjects()) {
         SCOPED_TRACE(each.name);
         EXPECT_EQ(bytesWrittenBy(each.query), each.size);
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+}
+
+/// The answers that size the objects claim 16 values, as a damaged reply could, and their first
+/// data word would make each object far larger. An answer that is not well formed is none, and
+/// nothing is stored.
+TEST_P(InflatedReplies, TakeNoSizeAnswerThatIsNotWellFormed) {
+    const std::vector<ObjectQuery> queries = makeQueriedObjects();
+    const auto damagingSizes = [](const StandInServer::Script& object) {
+        return [object](const WireRequest& request) {
+            switch (request.at(request.size() - 4)) {
+                case GL_ORDER:
+                case GL_TEXTURE_WIDTH:
+                case GL_TEXTURE_HEIGHT:
+                case GL_TEXTURE_COMPRESSED_IMAGE_SIZE:
+                case GL_NUM_COMPRESSED_TEXTURE_FORMATS:
+                case GL_PIXEL_MAP_R_TO_R_SIZE:
+                case GL_PIXEL_MAP_A_TO_A_SIZE:
+                    return Action::rewrite([](WireBytes& reply) {
+                        reply.set(kCount, 16);
+                        for (int i = 0; i < 16; ++i) reply.append(WireBytes().u32(64));
+                    });
+                default: return object(request);
+            }
+        };
+    };
+    inflater().onGlx(117, damagingSizes(inflatedFor(GL_COMPRESSED_TEXTURE_FORMATS, {kCount})));
+    inflater().onGlx(122, damagingSizes(inflatedFor(GL_COEFF, {kCount})));
+    inflater().onGlx(139, damagingSizes(Action::forward()));
+    for (const ObjectQuery& each : queries) {
+        SCOPED_TRACE(each.name);
+        EXPECT_EQ(bytesWrittenBy(each.query), 0U);
         EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
     }
 }
