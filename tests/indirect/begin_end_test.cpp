@@ -132,9 +132,13 @@ TEST_F(BeginEndTest, AfterABeginOfAModeThatNotEveryServerTakesTheServerIsAsked) 
         glGetPixelMapfv(GL_PIXEL_MAP_I_TO_I, map.data());
         glEnd();
         EXPECT_THAT(map, Each(kUntouched));
-        EXPECT_THAT(takeRequests(), ElementsAre(single(glx::kRender, W().u16(8, kBegin).u32(sent)),
-                                                single(glx::kGetString, W().u32(GL_VERSION)),
-                                                single(glx::kRender, W().u16(4, kEnd))));
+        // The question of where the server stands goes with those of the query, which are dropped.
+        EXPECT_THAT(takeRequests(),
+                    ElementsAre(single(glx::kRender, W().u16(8, kBegin).u32(sent)),
+                                single(glx::kGetString, W().u32(GL_VERSION)),
+                                single(kGetIntegerv, W().u32(GL_PIXEL_MAP_I_TO_I_SIZE)),
+                                single(kGetPixelMapfv, W().u32(GL_PIXEL_MAP_I_TO_I)),
+                                single(glx::kRender, W().u16(4, kEnd))));
 
         glGetPixelMapfv(GL_PIXEL_MAP_I_TO_I, map.data());
         EXPECT_THAT(takeRequests(),
