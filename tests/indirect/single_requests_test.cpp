@@ -129,6 +129,53 @@ TEST_F(SingleRequestsTest, AnObjectOfValuesIsHeldToTheSizeThatTheServerGivesIt) 
     EXPECT_EQ(storedBy([](GLint* v) { glGetMapiv(GL_MAP2_COLOR_4, GL_COEFF, v); }), 24);
 }
 
+/// A size answer that is not well formed is no answer: another count, a length that doesn't match
+/// its count, or a negative value.
+TEST_F(SingleRequestsTest, ASizeAnswerThatIsNotWellFormedIsNone) {
+    const struct {
+        int sizeOpcode;
+        uint32_t sizePname;
+        int opcode;
+        std::function<void(GLint*)> query;
+        Action wellFormed;
+    } queries[] = {
+        {117, GL_PIXEL_MAP_I_TO_I_SIZE, 126,
+         [](GLint* v) { glGetPixelMapuiv(GL_PIXEL_MAP_I_TO_I, reinterpret_cast<GLuint*>(v)); },
+         Action::reply(W().u32(0, 1, 4))},
+        {117, GL_NUM_COMPRESSED_TEXTURE_FORMATS, 117,
+         [](GLint* v) { glGetIntegerv(GL_COMPRESSED_TEXTURE_FORMATS, v); },
+         Action::reply(W().u32(0, 1, 4))},
+        {122, GL_ORDER, 122, [](GLint* v) { glGetMapiv(GL_MAP1_INDEX, GL_COEFF, v); },
+         Action::reply(W().u32(0, 1, 4))},
+        {122, GL_ORDER, 122, [](GLint* v) { glGetMapiv(GL_MAP2_INDEX, GL_COEFF, v); },
+         Action::reply(W().u32(0, 2), W().u32(2, 2))},
+    };
+    const Action damaged[] = {
+        valuesReply(16, 16),
+        Action::reply(W().u32(0, 1, 4), W().u32(4)),
+        Action::reply(W().u32(0, 2), W().u32(4)),
+        Action::reply(W().u32(0, 2), W().u32(4, 4, 4, 4)),
+        Action::reply(W().u32(0, 1, -4)),
+        Action::reply(W().u32(0, 2), W().u32(2, -2)),
+    };
+    for (const auto& [sizeOpcode, sizePname, opcode, query, wellFormed] : queries) {
+        SCOPED_TRACE(sizePname);
+        const auto answer = [&, pname = sizePname](const Action& size) {
+            const StandInServer::Script script = [=](const WireRequest& request) {
+                return request.at(request.size() - 4) == pname ? size : valuesReply(40, 40);
+            };
+            server().onGlx(sizeOpcode, script);
+            server().onGlx(opcode, script);
+        };
+        answer(wellFormed);
+        EXPECT_EQ(storedBy(query), 4);
+        for (const Action& size : damaged) {
+            answer(size);
+            EXPECT_EQ(storedBy(query), 0) << "damage " << &size - damaged;
+        }
+    }
+}
+
 TEST_F(SingleRequestsTest, ValuesHaveTheWidthOfTheCallersType) {
     GLdouble doubles[] = {0, kUntouched};
     server().onGlx(120, Action::reply(W().u32(0, 1).f64(0.1, 9)));

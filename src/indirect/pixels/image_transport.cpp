@@ -137,6 +137,46 @@ PixelStoreMode modesOfPart(const PixelStoreMode& modes, const ImageShape& whole)
     return partModes;
 }
 
+/// The largest count from 0 to `most` of which `fits` holds, where it holds of every smaller one.
+GLsizei largestFitting(GLsizei most, auto fits) {
+    GLsizei least = 0;
+    while (least < most) {
+        const GLsizei middle = most - (most - least) / 2;
+        if (fits(middle)) {
+            least = middle;
+        } else {
+            most = middle - 1;
+        }
+    }
+    return least;
+}
+
+/// The slices, then the rows, of `part` that end within `limit` when stored under `modes`.
+ImageShape partWithin(ImageShape part, const PixelStoreMode& modes, const CheckedSize& limit) {
+    const auto fits = [&](const ImageShape& shape) {
+        return ImageLayout(shape, modes).extent().atMost(limit.value());
+    };
+    if (fits(part)) return part;
+    if (part.depth) {
+        // The whole slices that fit, and the rows of the next.
+        ImageShape slices = part;
+        const GLsizei whole = largestFitting(*part.depth, [&](GLsizei depth) {
+            slices.depth = depth;
+            return fits(slices);
+        });
+        if (whole < *part.depth) {
+            part.depth = whole;
+            return part;  // a partial slice would lie among the rows of the next ones
+        }
+    }
+    ImageShape rows = part;
+    part.height = largestFitting(part.height, [&](GLsizei height) {
+        rows.height = height;
+        return fits(rows);
+    });
+    return part;
+}
+
 }  // namespace
 
 void receiveImageWithin(OglContext* gc, Reply& reply, const ImageShape& sent,
@@ -147,7 +187,12 @@ void receiveImageWithin(OglContext* gc, Reply& reply, const ImageShape& sent,
     const std::size_t size = inReply.extent().value();
     if (size == 0 || size > reply.remaining()) return;
     if (!clientMemoryHolds(gc, held, modes, pixels)) return;
-    const ImageShape part = overlapOf(sent, held);
+    // Each answer, the reply's dimensions and the size asked for before, would have the caller's
+    // memory end at another place. Only what lies within both is stored.
+    const PixelStoreMode partModes = modesOfPart(modes, held);
+    const CheckedSize limit = std::min(ImageLayout(held, modes).extent().value(),
+                                       ImageLayout(sent, modes).extent().value());
+    const ImageShape part = partWithin(overlapOf(sent, held), partModes, limit);
     const ImageLayout partInReply(part, kReplyModes);
     if (partInReply.slices == 0) return;
 
@@ -164,8 +209,7 @@ void receiveImageWithin(OglContext* gc, Reply& reply, const ImageShape& sent,
                         whole.get() + inReply.offsetOf(slice, row), partInReply.rowSize);
         }
     }
-    pvglEmptyImage(modesOfPart(modes, held), part,
-                   Bytes(gathered.get(), partInReply.extent().value()), pixels);
+    pvglEmptyImage(partModes, part, Bytes(gathered.get(), partInReply.extent().value()), pixels);
 }
 
 }  // namespace qor

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "indirect/queries/object_sizes.h"
 #include "indirect/queries/primitive_probe.h"
-#include "indirect/single_request.h"
 
 namespace qor {
 
@@ -9,8 +9,7 @@ namespace qor {
 /// could be anything.
 inline GLint askSampleCount(OglContext* gc) {
     if (serverIsInsidePrimitive(gc)) return 0;
-    const GLint samples = askInteger(gc, GL_SAMPLES);
-    return samples > 0 ? samples : 0;
+    return askSize(gc, single(kGetIntegerv), {GL_SAMPLES});
 }
 
 }  // namespace qor

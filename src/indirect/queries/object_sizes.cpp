@@ -1,6 +1,7 @@
 #include "indirect/queries/object_sizes.h"
 
 #include <algorithm>
+#include <span>
 
 #include "base/checked_size.h"
 #include "indirect/data_sizes.h"
@@ -14,12 +15,32 @@ constexpr uint8_t kGetMapiv = 122;
 constexpr uint8_t kGetTexParameteriv = 137;
 constexpr uint8_t kGetTexLevelParameteriv = 139;
 
-/// The first value of the answer, and 0 for a refusal or a negative value. The caller has made
-/// sure that the server is not inside a primitive.
-GLint askSize(OglContext* gc, SingleOpcode opcode, Words arguments) {
-    GLint size = 0;
-    askValues(gc, opcode, arguments, &size, 1);
-    return std::max(size, 0);
+/// No server counts more of anything, pixels, values or bytes, than an int holds.
+constexpr std::size_t kMaxObjectSize = INT32_MAX;
+
+/// Fills `sizes` from the answer to a query of that many values, and returns false where the answer
+/// is not well formed: a refusal, another count, data that don't hold exactly that count, or a
+/// negative value. A size that the object's own reply is then held to must come whole or not at
+/// all. The caller has made sure that the server is not inside a primitive.
+bool askSizes(OglContext* gc, SingleOpcode opcode, Words arguments, std::span<GLint> sizes) {
+    SingleRequest request(gc, opcode, arguments);
+    Reply reply = request.awaitReply();
+    const auto fields = reply.fields<SingleReply>();
+    if (!reply || fields.count != sizes.size()) return false;
+    if (sizes.size() == 1) {
+        if (reply.remaining() != 0) return false;
+        sizes[0] = load<GLint>(fields.values);
+    } else if (reply.remaining() != sizes.size_bytes() ||
+               !reply.read(std::as_writable_bytes(sizes))) {
+        return false;
+    }
+    return std::ranges::all_of(sizes, [](GLint size) { return size >= 0; });
+}
+
+/// An image of more pixels than a server can count is none.
+ImageExtent withinReach(const ImageExtent& extent) {
+    const CheckedSize pixels = CheckedSize(extent.width) * extent.height * extent.depth;
+    return pixels.atMost(kMaxObjectSize) ? extent : ImageExtent{};
 }
 
 /// Empty inside a primitive.
@@ -31,6 +52,11 @@ std::optional<Size> outsidePrimitive(OglContext* gc, auto ask) {
 
 }  // namespace
 
+GLint askSize(OglContext* gc, SingleOpcode opcode, Words arguments) {
+    GLint size = 0;
+    return askSizes(gc, opcode, arguments, std::span(&size, 1)) ? size : 0;
+}
+
 std::optional<std::size_t> pixelMapSize(OglContext* gc, GLenum map) {
     return listLength(gc, GL_PIXEL_MAP_I_TO_I_SIZE + (map - GL_PIXEL_MAP_I_TO_I));
 }
@@ -38,14 +64,12 @@ std::optional<std::size_t> pixelMapSize(OglContext* gc, GLenum map) {
 std::optional<std::size_t> mapCoefficientCount(OglContext* gc, GLenum target) {
     return outsidePrimitive<std::size_t>(gc, [&] {
         GLint orders[2] = {0, 0};
-        const std::size_t dimensions = mapDimensionsOf(target);
-        if (askValues(gc, single(kGetMapiv), {target, GL_ORDER}, orders, dimensions) !=
-            dimensions) {
+        const std::span ordersOfMap(orders, mapDimensionsOf(target));
+        if (!askSizes(gc, single(kGetMapiv), {target, GL_ORDER}, ordersOfMap))
             return std::size_t{0};
-        }
         CheckedSize count = std::max(pvglEvalComputeK(target), 0);
-        for (std::size_t i = 0; i < dimensions; ++i) count = count * std::max(orders[i], 0);
-        return count.atMost(SIZE_MAX / sizeof(GLdouble)) ? count.value() : 0;
+        for (const GLint order : ordersOfMap) count = count * order;
+        return count.atMost(kMaxObjectSize) ? count.value() : 0;
     });
 }
 
@@ -63,7 +87,7 @@ std::optional<ImageExtent> textureImageExtent(OglContext* gc, GLenum target, GLi
         if (extent.width == 0) return ImageExtent{};
         if (target != GL_TEXTURE_1D) extent.height = ask(GL_TEXTURE_HEIGHT);
         if (target == GL_TEXTURE_3D) extent.depth = ask(GL_TEXTURE_DEPTH);
-        return extent;
+        return withinReach(extent);
     });
 }
 
@@ -82,7 +106,7 @@ std::optional<ImageExtent> imagingExtent(OglContext* gc, ImagingParameterQuery q
         if (extent.width > 0 && heightPname != GL_NONE) {
             extent.height = askSize(gc, opcode, {target, heightPname});
         }
-        return extent;
+        return withinReach(extent);
     });
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "glcore/ogl_context.h"
+#include "indirect/single_request.h"
 
 namespace qor {
 
@@ -17,6 +18,11 @@ namespace qor {
 // that fills the caller's buffer. Each is empty inside a primitive, where the server answers no
 // query and the buffer is to be left alone. An object that doesn't exist, or that the server won't
 // size, is empty: 0.
+
+/// The value of a query that has one, such as a size, or 0 where the answer is not well formed: a
+/// refusal, more values or data than one, or a negative value. The caller has made sure that the
+/// server is not inside a primitive.
+GLint askSize(OglContext* gc, SingleOpcode opcode, Words arguments);
 
 /// The entries of a pixel map.
 std::optional<std::size_t> pixelMapSize(OglContext* gc, GLenum map);

@@ -169,6 +169,40 @@ TEST_F(ImageQueriesTest, RepliesOfTheWrongLengthNeverOverrunTheImage) {
     }
 }
 
+/// A size answer that is not well formed is no answer, as from a server that gives none. One that
+/// is well formed but wrong is held to the reply: only what lies within both is stored.
+TEST_F(ImageQueriesTest, ADamagedSizeAnswerNeverOverrunsTheImage) {
+    const Action level = imageReply(32, 3, 2);
+    const WireBytes sixteenValues =
+        WireBytes().u32(1000, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+    const struct {
+        Action width;
+        std::string stored;
+    } cases[] = {
+        {Action::reply(WireBytes().u32(0, 1, 3)), "abc.efg"},
+        {Action::reply(WireBytes().u32(0, 16), sixteenValues), ""},
+        {Action::reply(WireBytes().u32(0, 1, 3), WireBytes().u32(3, 3, 3, 3)), ""},
+        {Action::reply(WireBytes().u32(0, 2, 3), WireBytes().u32(3)), ""},
+        {Action::reply(WireBytes().u32(0, 1, -3)), ""},
+        {Action::reply(WireBytes().u32(0, 1, 1 << 30)), ""},
+        // Rows 8 pixels apart would leave the caller's 3 by 2 pixels after the first row.
+        {Action::reply(WireBytes().u32(0, 1, 8)), "abc"},
+        {Action::reply(WireBytes().u32(0, 1, 2)), "ab..ef"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(&each - cases);
+        const Action& width = each.width;
+        server().onGlx(139, [width](const WireRequest& request) {
+            if (request.at(request.size() - 4) == GL_TEXTURE_WIDTH) return width;
+            return Action::reply(WireBytes().u32(0, 1, 2));
+        });
+        server().onGlx(135, level);
+        EXPECT_EQ(storedBy([](void* to) { glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, kType, to); }),
+                  each.stored);
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+}
+
 /// Only the reply gives these images their size, and none of one that lies beyond the end of the
 /// address space is stored.
 TEST_F(ImageQueriesTest, NoImageBeyondTheAddressSpaceIsStored) {
