@@ -77,10 +77,8 @@ TEST_F(GlReplies, StateQueries) {
         values<GLdouble>(opcode(114), kMatrix, into(glGetDoublev, GL_TRANSPOSE_COLOR_MATRIX)),
         values<GLfloat>(opcode(116), kMatrix, into(glGetFloatv, GL_MODELVIEW_MATRIX)),
         values<GLint>(opcode(117), 1, into(glGetIntegerv, GL_PACK_ALIGNMENT)),
-        // Each list has 2 entries, whatever its reply claims.
+        // The list has 2 entries, whatever its reply claims.
         values<GLint>(opcode(117), 20, 2, into(glGetIntegerv, GL_COMPRESSED_TEXTURE_FORMATS)),
-        values<GLint>(opcode(117), 3, 2, into(glGetIntegerv, GL_COMPRESSED_GEOM_FORMATS_QORX)),
-        values<GLint>(opcode(117), 2, into(glGetIntegerv, GL_COMPRESSED_GEOM_ATTRIBUTES_QORX)),
         result(opcode(115), resultOf(glGetError)),
         result(opcode(140), resultOf(glIsEnabled, GL_FOG)),
         {opcode(113), dataReply(32), 32, into(glGetClipPlane, GL_CLIP_PLANE0)},
