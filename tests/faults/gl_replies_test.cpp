@@ -206,7 +206,7 @@ TEST_F(GlReplies, Images) {
     const Operation readRgba = into(glReadPixels, 0, 0, 3, 2, GL_RGBA, kByte);
     run({
         {opcode(111), dataReply(24), 24, readRgba},
-        {opcode(111), dataReply(24), (8 + 3) * 4, withLongRows(readRgba)},
+        {opcode(111), dataReply(24), size_t{8 + 3} * 4, withLongRows(readRgba)},
         {opcode(111), dataReply(24), 12 + 9, into(glReadPixels, 0, 0, 3, 2, GL_RGB, kByte)},
         {opcode(111), dataReply(8), 4 + 2,
          into(glReadPixels, 0, 0, 9, 2, GL_COLOR_INDEX, GL_BITMAP)},
