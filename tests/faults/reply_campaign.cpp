@@ -24,10 +24,11 @@ Action loneValue(uint32_t value) { return Action::reply(W().u32(0, 1, value)); }
 
 Action noValues() { return Action::reply(W().u32(0, 0)); }
 
-/// Whether a GetIntegerv asks for the length of a list that some query copies whole.
-bool asksListLength(const WireRequest& request) {
+/// Whether a GetIntegerv asks for a size of what some query copies whole: the length of a list, or
+/// the samples of each pixel.
+bool asksObjectSize(const WireRequest& request) {
     const uint32_t pname = request.at(request.size() - 4);
-    return pname == GL_NUM_COMPRESSED_TEXTURE_FORMATS ||
+    return pname == GL_SAMPLES || pname == GL_NUM_COMPRESSED_TEXTURE_FORMATS ||
            pname == GL_NUM_COMPRESSED_GEOM_FORMATS_QORX ||
            pname == GL_NUM_COMPRESSED_GEOM_ATTRIBUTES_QORX ||
            (pname >= GL_PIXEL_MAP_I_TO_I_SIZE && pname <= GL_PIXEL_MAP_A_TO_A_SIZE);
@@ -211,12 +212,12 @@ void ReplyCampaign::scriptBackground() {
     server().onGlx(glx::kMakeCurrent, contextTag());
     server().onVendor(glx::kDestroyGLXPbufferSGIX, Action::reply());
 
-    // What the library asks on the side: the sample count, the bound buffer and its size are all 2.
+    // What the library asks on the side: the bound buffer and its size are both 2.
     server().onVendor(kGetBufferParameter, loneValue(2));
 
-    // Each dimension of the objects that some queries copy whole is 2, and so is each order of a
-    // map. A size asked for by another name has no answer, as from a server that knows no such
-    // name.
+    // Each dimension of the objects that some queries copy whole is 2, and so are each order of a
+    // map and the samples of a pixel. A size asked for by another name has no answer, as from a
+    // server that knows no such name.
     sizes_ = std::make_shared<Saboteur>(Random());
     const auto sizesOf = [sizes = sizes_](std::map<uint32_t, int32_t> names) {
         return [sizes, answer = valueOfPname(std::move(names))](const WireRequest& request) {
@@ -224,7 +225,7 @@ void ReplyCampaign::scriptBackground() {
         };
     };
     server().onGlx(kGetIntegerv, [sizes = sizes_](const WireRequest& request) {
-        return asksListLength(request) ? sizes->intercept(loneValue(2)) : loneValue(2);
+        return asksObjectSize(request) ? sizes->intercept(loneValue(2)) : loneValue(2);
     });
     server().onGlx(kGetMapiv, [sizes = sizes_](const WireRequest& request) {
         const uint32_t target = request.at(request.size() - 8);
@@ -278,7 +279,7 @@ void ReplyCampaign::runRow(const Exchange& row, Random random, unsigned replies)
         row.request.family == RequestKind::kGlx && row.request.code == kGetIntegerv;
     script(server(), row.request,
            [saboteur, sizes = sizes_, asksLengthsToo, &row](const WireRequest& request) {
-               if (asksLengthsToo && asksListLength(request)) {
+               if (asksLengthsToo && asksObjectSize(request)) {
                    return sizes->intercept(loneValue(2));
                }
                return saboteur->intercept(row.wellFormedReply(request));
