@@ -151,14 +151,14 @@ WireBytes damagedSize(const WireBytes& reply, SizeDamage kind, Random& random) {
         }
         case SizeDamage::kLengthNotCount: {
             // A lone value has no data, and any is too much.
-            if (count == 1) return reshaped(reply, 1, resized({}, 1 + below(4, random), random));
+            if (count <= 1) return reshaped(reply, 1, resized({}, 1 + below(4, random), random));
             const size_t length =
                 below(2, random) == 0 ? below(count, random) : count + 1 + below(4, random);
             return reshaped(reply, count, resized(sizes, length, random));
         }
         default: {
             if (sizes.empty()) sizes.push_back(0);
-            uint32_t& victim = sizes[below(count, random)];
+            uint32_t& victim = sizes[below(sizes.size(), random)];
             victim = changedSize(victim, kind, random);
             return withSizes(reply, sizes);
         }
