@@ -143,6 +143,43 @@ Workload encodingMeshes(const HeadlessServer& server, int vertices, Mesh::Draw d
     };
 }
 
+Workload askingFarAway(const HeadlessServer& server, Query query) {
+    return [&server, query](Sampler& sampler) {
+        using namespace std::chrono_literals;
+        constexpr std::size_t kQueries = 20;
+        constexpr int kSide = 16;
+        std::vector<GLuint> values(std::size_t{kSide} * kSide, 1);
+
+        const IndirectContext context(server);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kSide, kSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     values.data());
+        const std::vector<GLfloat> entries(kSide, 0.5);
+        glPixelMapfv(GL_PIXEL_MAP_R_TO_R, kSide, entries.data());
+        const auto ask = [&] {
+            switch (query) {
+                case Query::Integer:
+                    glGetIntegerv(GL_MAX_TEXTURE_SIZE, reinterpret_cast<GLint*>(values.data()));
+                    break;
+                case Query::TextureImage:
+                    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, values.data());
+                    break;
+                case Query::PixelMap:
+                    glGetPixelMapfv(GL_PIXEL_MAP_R_TO_R, reinterpret_cast<GLfloat*>(values.data()));
+                    break;
+            }
+        };
+        ask();
+        require(glGetError() == GL_NO_ERROR, "a GL error was raised");
+        while (sampler.wantsSample()) {
+            withLatency(context.display(), 2ms, [&] {
+                sampler.time(kQueries, [&] {
+                    for (std::size_t i = 0; i < kQueries; ++i) ask();
+                });
+            });
+        }
+    };
+}
+
 Workload copying(std::size_t bytes) {
     return [bytes](Sampler& sampler) {
         const std::vector<char> from(bytes, 1);

@@ -30,6 +30,12 @@ Workload packingImages(const HeadlessServer& server, ByteOrder order);
 /// Per mesh, on the client side.
 Workload encodingMeshes(const HeadlessServer& server, int vertices, Mesh::Draw draw);
 
+enum class Query { Integer, TextureImage, PixelMap };
+
+/// Per query, over a display that every request reaches 2 ms late: glGetIntegerv, or one that
+/// copies a whole object, a 2D texture image or a pixel map.
+Workload askingFarAway(const HeadlessServer& server, Query query);
+
 /// Per memcpy.
 Workload copying(std::size_t bytes);
 

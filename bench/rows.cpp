@@ -23,6 +23,11 @@ void addIndirectRows(std::vector<Row>& rows, const HeadlessServer& server) {
                     copying(kImageBytes), 1.2});
     rows.push_back({"indirect/image/byte-swapped", packingImages(server, ByteOrder::Swapped),
                     "memcpy", copying(kImageBytes), 2});
+    const Workload integer = askingFarAway(server, Query::Integer);
+    rows.push_back({"indirect/far/GetTexImage", askingFarAway(server, Query::TextureImage),
+                    "glGetIntegerv", integer, 1.3});
+    rows.push_back({"indirect/far/GetPixelMapfv", askingFarAway(server, Query::PixelMap),
+                    "glGetIntegerv", integer, 1.3});
     for (const int count : {1'000, 10'000, 100'000}) {
         rows.push_back({"indirect/arrays/" + std::to_string(count),
                         encodingMeshes(server, count, &Mesh::drawArrays), "memcpy",

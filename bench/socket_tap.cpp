@@ -5,6 +5,7 @@
 #include <xcb/xcbext.h>
 
 #include <span>
+#include <thread>
 
 #include "bench/workload.h"
 #include "wire/xlib_internals.h"
@@ -63,6 +64,15 @@ EncodedRequests captureRequests(Display* display, const std::function<void()>& w
         return writeToSocket(connection, pieces, requests);
     });
     return captured;
+}
+
+void withLatency(Display* display, std::chrono::microseconds delay,
+                 const std::function<void()>& work) {
+    runTapped(display, work,
+              [delay](xcb_connection_t* connection, Pieces pieces, uint64_t requests) {
+                  std::this_thread::sleep_for(delay);
+                  return writeToSocket(connection, pieces, requests);
+              });
 }
 
 void sendRequests(Display* display, const EncodedRequests& requests) {

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,11 @@ struct EncodedRequests {
 
 /// Runs `work`, and returns a copy of all that it sent.
 EncodedRequests captureRequests(Display* display, const std::function<void()>& work);
+
+/// Runs `work` with each write of Xlib's output `delay` late, as to a display that far away: each
+/// wait for a reply takes that much longer.
+void withLatency(Display* display, std::chrono::microseconds delay,
+                 const std::function<void()>& work);
 
 /// Writes `requests` to the socket in one piece.
 void sendRequests(Display* display, const EncodedRequests& requests);

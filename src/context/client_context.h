@@ -73,6 +73,10 @@ struct BeginEndState {
     /// Since a call of display lists, and until the client's next glBegin or glEnd, only the
     /// server knows whether it is inside a primitive.
     bool lostTrack;
+    /// The server has refused a query inside this primitive, and keeps its error until glGetError.
+    /// It records no other until then, and so the client records none either for what it refuses
+    /// there.
+    bool serverHoldsError;
     GLenum listMode;  ///< Of the display list being compiled, or 0.
 };
 

@@ -87,7 +87,7 @@ template <auto Slot, typename Result, typename... Args>
 Result outsideBeginEnd(OglContext* gc, Args... args) {
     const BeginEndState& state = recordOf(gc).beginEnd;
     if (state.inside && (executedAtOnce<Slot> || state.listMode == 0)) [[unlikely]] {
-        recordError(gc, GL_INVALID_OPERATION);
+        if (!state.serverHoldsError) recordError(gc, GL_INVALID_OPERATION);
         return Result();
     }
     return (encoders.*Slot)(gc, args...);

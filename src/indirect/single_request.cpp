@@ -7,18 +7,56 @@
 
 namespace qor {
 
-SingleRequest::SingleRequest(OglContext* gc, SingleOpcode opcode, Words arguments, Bytes data) {
-    GlxClientContext& context = recordOf(gc);
-    if (!context.currentDisplay) return;
-    flushRenderBuffer(context);
+namespace {
 
-    const Words tagged = {context.contextTag};
-    const Words vendorTagged = {opcode.vendorCode, context.contextTag};
-    request_.emplace(connectionOf(context), opcode.kind,
-                     opcode.isVendorPrivate() ? vendorTagged : tagged, arguments, data);
+/// Calls `queue` with the words that a request of `opcode` begins with: the vendor code of a vendor
+/// request, then the context tag.
+template <typename Queue>
+void withAddress(SingleOpcode opcode, uint32_t contextTag, Queue queue) {
+    if (opcode.isVendorPrivate()) return queue(Words{opcode.vendorCode, contextTag});
+    queue(Words{contextTag});
+}
+
+/// The context's connection, once the render commands before the request have been sent.
+std::optional<Connection> connectionForSingle(OglContext* gc) {
+    GlxClientContext& context = recordOf(gc);
+    if (!context.currentDisplay) return std::nullopt;
+    flushRenderBuffer(context);
+    return connectionOf(context);
+}
+
+}  // namespace
+
+SingleRequest::SingleRequest(OglContext* gc, SingleOpcode opcode, Words arguments, Bytes data) {
+    const std::optional<Connection> connection = connectionForSingle(gc);
+    if (!connection) return;
+    withAddress(opcode, recordOf(gc).contextTag, [&](Words address) {
+        request_.emplace(*connection, opcode.kind, address, arguments, data);
+    });
 }
 
 Reply SingleRequest::awaitReply() & { return request_ ? request_->awaitReply() : Reply(); }
+
+SingleBatch::SingleBatch(OglContext* gc) : contextTag_(recordOf(gc).contextTag) {
+    if (const std::optional<Connection> connection = connectionForSingle(gc)) {
+        request_.emplace(*connection);
+    }
+}
+
+void SingleBatch::ask(SingleOpcode opcode, Words arguments, EarlyReply& early) {
+    if (!request_) return;
+    withAddress(opcode, contextTag_, [&](Words address) {
+        request_->followWith(opcode.kind, address, arguments, early);
+    });
+}
+
+Reply SingleBatch::awaitReply(SingleOpcode opcode, Words arguments, Bytes data) & {
+    if (!request_) return Reply();
+    withAddress(opcode, contextTag_, [&](Words address) {
+        request_->followWith(opcode.kind, address, arguments, data);
+    });
+    return request_->awaitReply();
+}
 
 std::size_t SingleRequest::maxDataSize(const OglContext* gc, std::size_t argumentCount) {
     constexpr std::size_t kVendorCodeAndTag = 2;

@@ -60,6 +60,24 @@ private:
     std::optional<Request> request_;
 };
 
+/// Requests in the name of a context that go out together, behind the render commands before them,
+/// and cost one wait: the replies of all but the last come as early replies while the client waits
+/// for the last. When the context is not current nothing is sent, and every reply is a failed one.
+class SingleBatch {
+public:
+    explicit SingleBatch(OglContext* gc);
+
+    /// Queues a request whose reply `early` takes; at most Request::kMaxEarlyReplies of them.
+    void ask(SingleOpcode opcode, Words arguments, EarlyReply& early);
+
+    /// Sends the last request and waits for every reply. It must not outlive this object.
+    [[nodiscard]] Reply awaitReply(SingleOpcode opcode, Words arguments, Bytes data = {}) &;
+
+private:
+    uint32_t contextTag_ = 0;
+    std::optional<Request> request_;
+};
+
 /// The fields of a reply to a SingleRequest.
 struct SingleReply {
     uint32_t result;

@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 
@@ -60,6 +61,38 @@ private:
     bool received_ = false;
     std::size_t remaining_ = 0;
     std::byte fields_[kFieldsSize] = {};
+};
+
+/// The reply to a request of a batch that comes before the last one. Xlib hands it over while the
+/// client waits for the last reply, so that the whole batch costs one wait.
+///
+/// Nothing in it is trusted either. Only its fields and the first kMaxData bytes of its data are
+/// kept; the rest is dropped as it comes. It stays empty, and false, when the server answers with
+/// an error, which goes where X errors go, or gives no reply at all.
+class EarlyReply {
+public:
+    static constexpr std::size_t kMaxData = 8;
+
+    explicit operator bool() const { return received_; }
+
+    template <typename Fields>
+    Fields fields() const {
+        static_assert(sizeof(Fields) <= Reply::kFieldsSize);
+        return load<Fields>(fields_);
+    }
+
+    /// The bytes of data that the server says follow the fields. Only data() of them are kept.
+    std::size_t size() const { return size_; }
+
+    Bytes data() const { return Bytes(data_, std::min(size_, kMaxData)); }
+
+private:
+    friend class Request;
+
+    bool received_ = false;
+    std::size_t size_ = 0;
+    std::byte fields_[Reply::kFieldsSize] = {};
+    std::byte data_[kMaxData] = {};
 };
 
 }  // namespace qor

@@ -1,7 +1,10 @@
 #include "wire/request.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <new>
+#include <span>
 
 #include "wire/xlib_internals.h"
 
@@ -40,8 +43,67 @@ Request::Request(Connection connection, GlxRequest kind, Words address, Words fi
     queue(kind, address, fields, data);
 }
 
+Request::Request(Connection connection) : lock_(connection.display), connection_(connection) {}
+
+// The replies to the earlier requests of a batch are taken by an asynchronous handler, the way Xlib
+// itself reads the reply to GetWindowAttributes while it waits for that to GetGeometry. Xlib calls
+// it for every reply and error that comes before the one awaited, under the display's lock, and
+// keeps the connection in step whatever the handler takes. The handler is registered before the
+// first of those requests is queued, so that Xlib expects the reply to each of them even when the
+// output buffer is flushed in between. An error is left to Xlib, which reports it as it reports
+// the error of any request.
+Request::~Request() {
+    if (handler_) DeqAsyncHandler(connection_.display, static_cast<_XAsyncHandler*>(handler_));
+}
+
+bool Request::takeEarlyReply(Display* display, const void* header, char* buffer, int length) {
+    const unsigned long sequence = X_DPY_GET_LAST_REQUEST_READ(display);
+    const auto slots = std::span(early_).first(earlyCount_);
+    const auto slot = std::ranges::find(slots, sequence, &EarlySlot::sequence);
+    const auto* generic = static_cast<const xGenericReply*>(header);
+    if (slot == slots.end() || generic->type != X_Reply) return false;
+
+    EarlyReply& reply = *slot->reply;
+    const auto* bytes = static_cast<const std::byte*>(header);
+    std::memcpy(reply.fields_, bytes + offsetof(xGenericReply, data00), Reply::kFieldsSize);
+    // Xlib counts the bytes of a reply in an int.
+    constexpr std::size_t kMaxSize = INT32_MAX - sizeof(xReply);
+    const std::size_t size =
+        std::min<std::size_t>(generic->length * std::size_t{kWordSize}, kMaxSize);
+    const std::size_t kept = std::min(size, EarlyReply::kMaxData);
+    _XGetAsyncData(display, reinterpret_cast<char*>(reply.data_), buffer, length, sizeof(xReply),
+                   static_cast<int>(kept), static_cast<int>(size));
+    reply.size_ = size;
+    reply.received_ = true;
+    return true;
+}
+
 void Request::followWith(GlxRequest kind, Words fields, Bytes data) {
     queue(kind, {}, fields, data);
+}
+
+void Request::followWith(GlxRequest kind, Words address, Words fields, Bytes data) {
+    queue(kind, address, fields, data);
+}
+
+void Request::followWith(GlxRequest kind, Words address, Words fields, EarlyReply& early) {
+    assert(earlyCount_ < kMaxEarlyReplies);
+    Display* display = connection_.display;
+    if (!handler_) {
+        static_assert(sizeof(_XAsyncHandler) <= kHandlerRoom);
+        const auto take = [](Display* on, xReply* header, char* buffer, int length,
+                             XPointer request) -> Bool {
+            return reinterpret_cast<Request*>(request)->takeEarlyReply(on, header, buffer, length);
+        };
+        handler_ = new (handlerRoom_) _XAsyncHandler{
+            .next = display->async_handlers,
+            .handler = take,
+            .data = reinterpret_cast<XPointer>(this),
+        };
+        display->async_handlers = static_cast<_XAsyncHandler*>(handler_);
+    }
+    queue(kind, address, fields, {});
+    early_[earlyCount_++] = {X_DPY_GET_REQUEST(display), &early};
 }
 
 void Request::queue(GlxRequest kind, Words address, Words fields, Bytes data) {

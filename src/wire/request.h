@@ -3,6 +3,7 @@
 
 #include <X11/Xlib.h>
 
+#include <array>
 #include <bit>
 #include <concepts>
 #include <cstdint>
@@ -93,8 +94,22 @@ public:
     /// `address`, the words that a whole family of requests begins with, goes before `fields`.
     Request(Connection connection, GlxRequest kind, Words address, Words fields, Bytes data);
 
+    /// A batch of requests that are all sent before the client waits once, for the last reply.
+    /// Each comes with followWith(), those of the early replies first.
+    explicit Request(Connection connection);
+
+    ~Request();
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
     /// Queues a further request, which no other thread's request can precede.
     void followWith(GlxRequest kind, Words fields, Bytes data = {});
+    void followWith(GlxRequest kind, Words address, Words fields, Bytes data);
+
+    /// The same for a request whose reply `early` takes as it comes, while awaitReply() waits for
+    /// a later one; awaitReply() must follow. A batch has up to kMaxEarlyReplies of them.
+    void followWith(GlxRequest kind, Words address, Words fields, EarlyReply& early);
+    static constexpr std::size_t kMaxEarlyReplies = 4;
 
     /// The reply to the latest request. It must not outlive this object.
     [[nodiscard]] Reply awaitReply() &;
@@ -103,10 +118,25 @@ public:
     static std::size_t maxDataSize(Display* display, std::size_t fieldCount);
 
 private:
+    struct EarlySlot {
+        unsigned long sequence;
+        EarlyReply* reply;
+    };
+
     void queue(GlxRequest kind, Words address, Words fields, Bytes data);
+    /// Called by Xlib for each reply or error before the one awaited, with the 32 bytes of its
+    /// header, and `length` bytes of it in `buffer`. True if it was the reply of an early slot.
+    bool takeEarlyReply(Display* display, const void* header, char* buffer, int length);
+
+    static constexpr std::size_t kHandlerRoom = 3 * sizeof(void*);
 
     DisplayLock lock_;
     Connection connection_;
+    /// Room for Xlib's record of the handler, which is registered while early replies are due.
+    alignas(void*) std::byte handlerRoom_[kHandlerRoom];
+    void* handler_ = nullptr;
+    std::array<EarlySlot, kMaxEarlyReplies> early_{};
+    std::size_t earlyCount_ = 0;
 };
 
 /// Queues a request that has no reply.

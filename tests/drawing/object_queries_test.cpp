@@ -12,19 +12,24 @@ protected:
         DrawingTest::SetUp();
         queries = makeQueriedObjects();
         ASSERT_EQ(glGetError(), GLenum{GL_NO_ERROR});
-        setColor = glGenLists(2);
+        setColor = glGenLists(3);
         end = setColor + 1;
+        begin = setColor + 2;
         glNewList(setColor, GL_COMPILE);
         glColor3f(1, 0, 0);
         glEndList();
         glNewList(end, GL_COMPILE);
         glEnd();
         glEndList();
+        glNewList(begin, GL_COMPILE);
+        glBegin(GL_POINTS);
+        glEndList();
     }
 
     std::vector<ObjectQuery> queries;
     GLuint setColor = 0;
     GLuint end = 0;
+    GLuint begin = 0;
 };
 
 TEST_F(ObjectQueriesTest, WriteTheWholeObjectAndNoMore) {
@@ -50,6 +55,20 @@ TEST_F(ObjectQueriesTest, WriteNothingInsideAPrimitiveThatACalledListKeepsOpen) 
         glBegin(GL_POINTS);
         glCallList(end);
         EXPECT_EQ(bytesWrittenBy(each.query), each.size) << "after a list that ends it";
+        EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
+    }
+}
+
+/// The server records the error of the first query there and keeps it, recording no other while it
+/// waits. Nor does the client add its own for the next one.
+TEST_F(ObjectQueriesTest, QueriesInsideAPrimitiveThatACalledListOpensGiveOneError) {
+    for (const ObjectQuery& each : queries) {
+        SCOPED_TRACE(each.name);
+        glCallList(begin);
+        EXPECT_EQ(bytesWrittenBy(each.query), 0U);
+        EXPECT_EQ(bytesWrittenBy(each.query), 0U);
+        glEnd();
+        EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
         EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
     }
 }

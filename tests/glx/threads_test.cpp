@@ -8,6 +8,7 @@
 #include <latch>
 #include <list>
 #include <thread>
+#include <vector>
 
 #include "support/scoped_env.h"
 #include "threads/thread.h"
@@ -101,6 +102,42 @@ TEST_F(Threads, SomeCanCallInsideXLockDisplayWhileOthersDoNot) {
             if (locks) XLockDisplay(display);
             useAndLeaveCurrent(display, place);
             if (locks) XUnlockDisplay(display);
+        });
+    }
+}
+
+/// The questions that size an object go out with the query, and their answers come back to the
+/// thread that asked, also while other threads wait on the same display for theirs.
+TEST_F(Threads, WholeObjectQueriesOnOneDisplayKeepTheirAnswersApart) {
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 100;
+    glXInitThreadsQOR();
+    std::barrier together(kThreads);
+    std::list<std::jthread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            const GlWindow gl(display, {40 * i, 0, 32, 32});
+            // Each thread's level is as wide as its number makes it, and of a value of its own.
+            const auto texel = static_cast<GLubyte>(1 + i);
+            const std::vector<GLubyte> level(std::size_t{4} * (1 + i) * 2, texel);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1 + i, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.data());
+            // A called list leaves the client in doubt about the primitive, and so each query also
+            // asks whether the server is inside one.
+            const GLuint list = glGenLists(1);
+            glNewList(list, GL_COMPILE);
+            glEndList();
+            together.arrive_and_wait();
+            for (int round = 0; round < kRounds; ++round) {
+                std::vector<GLubyte> image(level.size() + 64, 0);
+                glCallList(list);
+                glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+                image.resize(level.size() + 1);
+                ASSERT_EQ(image.back(), 0) << "written past the level";
+                image.pop_back();
+                ASSERT_EQ(image, level);
+            }
+            EXPECT_EQ(glGetError(), GLenum{GL_NO_ERROR});
         });
     }
 }

@@ -160,7 +160,8 @@ TEST_F(SingleRequestsTest, ASizeAnswerThatIsNotWellFormedIsNone) {
     };
     for (const auto& [sizeOpcode, sizePname, opcode, query, wellFormed] : queries) {
         SCOPED_TRACE(sizePname);
-        const auto answer = [&, pname = sizePname](const Action& size) {
+        const uint32_t pname = sizePname;
+        const auto answer = [&](const Action& size) {
             const StandInServer::Script script = [=](const WireRequest& request) {
                 return request.at(request.size() - 4) == pname ? size : valuesReply(40, 40);
             };
@@ -173,6 +174,15 @@ TEST_F(SingleRequestsTest, ASizeAnswerThatIsNotWellFormedIsNone) {
             answer(size);
             EXPECT_EQ(storedBy(query), 0) << "damage " << &size - damaged;
         }
+        // An error goes where the errors of any request go, and the query still gets its reply.
+        server().onGlx(sizeOpcode, [=](const WireRequest& request) {
+            if (request.at(request.size() - 4) != pname) return valuesReply(40, 40);
+            return Action::error(request, BadValue);
+        });
+        EXPECT_EQ(storedBy(query), 0) << "failed";
+        EXPECT_THAT(errors.takeCodes(display), ElementsAre(BadValue));
+        answer(wellFormed);
+        EXPECT_EQ(storedBy(query), 4) << "after an error";
     }
 }
 

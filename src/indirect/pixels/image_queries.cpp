@@ -58,6 +58,9 @@ void cglxiReadVideoPixelsQOR(OglContext* gc, GLint x, GLint y, GLsizei width, GL
                   kTightModes, pixels);
 }
 
+/// The sample count is asked for on its own, before the read, unlike the sizes of the other
+/// queries of whole objects: only with it can the client tell whether the server could count the
+/// bytes of its reply, and a read that it could not is not to be sent at all.
 template <uint32_t Code>
 void cglxiReadSamplesQOR(OglContext* gc, GLint x, GLint y, GLsizei width, GLsizei height,
                          GLenum format, GLenum type, void* pixels) {
@@ -86,17 +89,18 @@ template <uint8_t Opcode>
 void cglxiGetTexImage(OglContext* gc, GLenum target, GLint level, GLenum format, GLenum type,
                       void* pixels) {
     if (!serverAccepts(gc, format, type)) return;
-    const std::optional<ImageExtent> extent = textureImageExtent(gc, target, level);
-    if (!extent) return;
-    SingleRequest request(gc, single(Opcode),
-                          {target, level, format, type, Word::packing(packModes(gc).swapBytes)});
-    Reply reply = request.awaitReply();
+    ObjectQuery query(gc);
+    askTextureImageExtent(query, target, level);
+    Reply reply = query.awaitReply(
+        single(Opcode), {target, level, format, type, Word::packing(packModes(gc).swapBytes)});
+    if (query.serverWasInsidePrimitive()) return;
+    const ImageExtent extent = imageExtent(query);
     const auto size = reply.fields<ImageReply>();
     ImageShape sent = shapeOf(size, format, type);
-    ImageShape held = shapeOf(*extent, format, type);
+    ImageShape held = shapeOf(extent, format, type);
     if (target == GL_TEXTURE_3D) {
         sent.depth = size.depth;
-        held.depth = extent->depth;
+        held.depth = extent.depth;
     }
     receiveImageWithin(gc, reply, sent, held, packModes(gc), pixels);
 }
@@ -108,23 +112,25 @@ void receiveBytes(Reply& reply, void* destination, std::size_t size) {
 
 template <uint8_t Opcode>
 void cglxiGetCompressedTexImage(OglContext* gc, GLenum target, GLint level, void* image) {
-    const std::optional<std::size_t> held = compressedImageSize(gc, target, level);
-    if (!held) return;
-    SingleRequest request(gc, single(Opcode), {target, level});
-    Reply reply = request.awaitReply();
+    ObjectQuery query(gc);
+    askCompressedImageSize(query, target, level);
+    Reply reply = query.awaitReply(single(Opcode), {target, level});
+    if (query.serverWasInsidePrimitive()) return;
     const std::size_t sent = CheckedSize(reply.fields<ImageReply>().width).value();
-    receiveBytes(reply, image, std::min(sent, *held));
+    receiveBytes(reply, image, std::min(sent, compressedImageSize(query)));
 }
 
 /// The requests of the texture-function queries have five argument words, used or not. The
 /// texture parameter `sizePname` counts what the function holds.
 void askTextureFunction(OglContext* gc, SingleOpcode opcode, GLenum target, GLenum filter,
                         GLenum sizePname, GLfloat* values) {
-    const std::optional<std::size_t> held = textureFunctionSize(gc, target, sizePname);
-    if (!held) return;
-    SingleRequest request(gc, opcode, {target, filter, kUnusedField, kUnusedField, kUnusedField});
-    Reply reply = request.awaitReply();
-    receiveBytes(reply, values, std::min(reply.remaining(), *held * sizeof(GLfloat)));
+    ObjectQuery query(gc);
+    askTextureFunctionSize(query, target, sizePname);
+    Reply reply =
+        query.awaitReply(opcode, {target, filter, kUnusedField, kUnusedField, kUnusedField});
+    if (query.serverWasInsidePrimitive()) return;
+    const std::size_t held = textureFunctionSize(query, sizePname);
+    receiveBytes(reply, values, std::min(reply.remaining(), held * sizeof(GLfloat)));
 }
 
 template <uint32_t Code>
@@ -153,27 +159,29 @@ struct ImagingQuery {
     GLboolean reset = GL_FALSE;
 };
 
-/// Learns from `askExtent()` what the caller's memory holds, sends `query`, and calls
+/// Sends `query` behind the questions that `askExtent(ObjectQuery&)` queues, and calls
 /// `receive(Reply&, const ImageReply& sent, const ImageExtent& held)`.
 template <typename AskExtent, typename Receive>
 void askImaging(OglContext* gc, const ImagingQuery& query, AskExtent askExtent, Receive receive) {
     if (!serverAccepts(gc, query.format, query.type)) return;
-    const std::optional<ImageExtent> held = askExtent();
-    if (!held) return;
+    ObjectQuery sized(gc);
+    askExtent(sized);
     const Bytes spareWord =
         query.opcode.isVendorPrivate() ? bytesAt(&kUnusedField, kWordSize) : Bytes();
-    SingleRequest request(gc, query.opcode,
-                          {query.target, query.format, query.type,
-                           Word::packing(packModes(gc).swapBytes, query.reset)},
-                          spareWord);
-    Reply reply = request.awaitReply();
-    receive(reply, reply.fields<ImageReply>(), *held);
+    Reply reply = sized.awaitReply(query.opcode,
+                                   {query.target, query.format, query.type,
+                                    Word::packing(packModes(gc).swapBytes, query.reset)},
+                                   spareWord);
+    if (sized.serverWasInsidePrimitive()) return;
+    receive(reply, reply.fields<ImageReply>(), imageExtent(sized));
 }
 
 /// A colour table or a histogram: a row as wide as its parameter `widthPname` says.
 void askImagingRow(OglContext* gc, const ImagingQuery& query, ImagingParameterQuery parameters,
                    GLenum widthPname, void* row) {
-    const auto askExtent = [&] { return imagingExtent(gc, parameters, query.target, widthPname); };
+    const auto askExtent = [&](ObjectQuery& sized) {
+        askImagingExtent(gc, sized, parameters, query.target, widthPname);
+    };
     askImaging(gc, query, askExtent,
                [&](Reply& reply, const ImageReply& sent, const ImageExtent& held) {
                    receiveImageWithin(gc, reply, {sent.width, kOneRow, query.format, query.type},
@@ -195,9 +203,9 @@ void cglxiGetHistogram(OglContext* gc, GLenum target, GLboolean reset, GLenum fo
 }
 
 /// A filter of two dimensions has a height too. The separable one has it in its column.
-std::optional<ImageExtent> askFilterExtent(OglContext* gc, GLenum target) {
+void askFilterExtent(OglContext* gc, ObjectQuery& query, GLenum target) {
     const GLenum heightPname = target == GL_CONVOLUTION_1D ? GL_NONE : GL_CONVOLUTION_HEIGHT;
-    return imagingExtent(gc, kConvolutionParameteriv, target, GL_CONVOLUTION_WIDTH, heightPname);
+    askImagingExtent(gc, query, kConvolutionParameteriv, target, GL_CONVOLUTION_WIDTH, heightPname);
 }
 
 template <uint8_t Opcode, uint32_t Code>
@@ -209,7 +217,7 @@ void cglxiGetConvolutionFilter(OglContext* gc, GLenum target, GLenum format, GLe
     };
     askImaging(
         gc, {imagingQuery(gc, Opcode, Code), target, format, type},
-        [&] { return askFilterExtent(gc, target); }, receive);
+        [&](ObjectQuery& query) { askFilterExtent(gc, query, target); }, receive);
 }
 
 template <uint8_t Opcode, uint32_t Code>
@@ -237,7 +245,7 @@ void cglxiGetSeparableFilter(OglContext* gc, GLenum target, GLenum format, GLenu
     };
     askImaging(
         gc, {imagingQuery(gc, Opcode, Code), target, format, type},
-        [&] { return askFilterExtent(gc, target); }, receive);
+        [&](ObjectQuery& query) { askFilterExtent(gc, query, target); }, receive);
 }
 
 /// The minimum and the maximum, as two pixels to which the pack modes do not apply. Their number
@@ -247,8 +255,7 @@ void cglxiGetMinmax(OglContext* gc, GLenum target, GLboolean reset, GLenum forma
                     void* values) {
     const ImageShape pair{2, kOneRow, format, type};
     askImaging(
-        gc, {imagingQuery(gc, Opcode, Code), target, format, type, reset},
-        [] { return std::optional(ImageExtent{.width = 2}); },
+        gc, {imagingQuery(gc, Opcode, Code), target, format, type, reset}, [](ObjectQuery&) {},
         [&](Reply& reply, const ImageReply&, const ImageExtent&) {
             receiveImage(gc, reply, pair, kTightModes, values);
         });

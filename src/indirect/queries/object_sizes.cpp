@@ -1,12 +1,12 @@
 #include "indirect/queries/object_sizes.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 #include <span>
 
 #include "base/checked_size.h"
 #include "indirect/data_sizes.h"
-#include "indirect/queries/primitive_probe.h"
-#include "indirect/single_request.h"
 
 namespace qor {
 namespace {
@@ -18,21 +18,18 @@ constexpr uint8_t kGetTexLevelParameteriv = 139;
 /// No server counts more of anything, pixels, values or bytes, than an int holds.
 constexpr std::size_t kMaxObjectSize = INT32_MAX;
 
-/// Fills `sizes` from the answer to a query of that many values, and returns false where the answer
-/// is not well formed: a refusal, another count, data that don't hold exactly that count, or a
-/// negative value. A size that the object's own reply is then held to must come whole or not at
-/// all. The caller has made sure that the server is not inside a primitive.
-bool askSizes(OglContext* gc, SingleOpcode opcode, Words arguments, std::span<GLint> sizes) {
-    SingleRequest request(gc, opcode, arguments);
-    Reply reply = request.awaitReply();
-    const auto fields = reply.fields<SingleReply>();
-    if (!reply || fields.count != sizes.size()) return false;
+/// Fills `sizes` from the answer to a question of that many values, `data` being the first bytes
+/// of its `dataSize`, or returns false where the answer is not well formed. A size that the
+/// object's own reply is then held to must come whole or not at all.
+bool takeSizes(const SingleReply& fields, std::size_t dataSize, Bytes data,
+               std::span<GLint> sizes) {
+    if (fields.count != sizes.size()) return false;
     if (sizes.size() == 1) {
-        if (reply.remaining() != 0) return false;
+        if (dataSize != 0) return false;
         sizes[0] = load<GLint>(fields.values);
-    } else if (reply.remaining() != sizes.size_bytes() ||
-               !reply.read(std::as_writable_bytes(sizes))) {
-        return false;
+    } else {
+        if (dataSize != sizes.size_bytes() || data.size() < dataSize) return false;
+        std::memcpy(sizes.data(), data.data(), dataSize);
     }
     return std::ranges::all_of(sizes, [](GLint size) { return size >= 0; });
 }
@@ -43,78 +40,99 @@ ImageExtent withinReach(const ImageExtent& extent) {
     return pixels.atMost(kMaxObjectSize) ? extent : ImageExtent{};
 }
 
-/// Empty inside a primitive.
-template <typename Size>
-std::optional<Size> outsidePrimitive(OglContext* gc, auto ask) {
-    if (serverIsInsidePrimitive(gc)) return std::nullopt;
-    return static_cast<Size>(ask());
-}
-
 }  // namespace
 
 GLint askSize(OglContext* gc, SingleOpcode opcode, Words arguments) {
+    SingleRequest request(gc, opcode, arguments);
+    Reply reply = request.awaitReply();
     GLint size = 0;
-    return askSizes(gc, opcode, arguments, std::span(&size, 1)) ? size : 0;
+    const std::size_t dataSize = reply.remaining();
+    if (!reply || dataSize != 0) return 0;
+    return takeSizes(reply.fields<SingleReply>(), dataSize, {}, std::span(&size, 1)) ? size : 0;
 }
 
-std::optional<std::size_t> pixelMapSize(OglContext* gc, GLenum map) {
-    return listLength(gc, GL_PIXEL_MAP_I_TO_I_SIZE + (map - GL_PIXEL_MAP_I_TO_I));
+ObjectQuery::ObjectQuery(OglContext* gc) : batch_(gc), probe_(gc, batch_) {}
+
+void ObjectQuery::ask(SingleOpcode opcode, Words arguments, std::size_t count) {
+    assert(asked_ < kMaxQuestions && count <= kMaxSizes);
+    counts_[asked_] = count;
+    batch_.ask(opcode, arguments, answers_[asked_++]);
 }
 
-std::optional<std::size_t> mapCoefficientCount(OglContext* gc, GLenum target) {
-    return outsidePrimitive<std::size_t>(gc, [&] {
-        GLint orders[2] = {0, 0};
-        const std::span ordersOfMap(orders, mapDimensionsOf(target));
-        if (!askSizes(gc, single(kGetMapiv), {target, GL_ORDER}, ordersOfMap))
-            return std::size_t{0};
-        CheckedSize count = std::max(pvglEvalComputeK(target), 0);
-        for (const GLint order : ordersOfMap) count = count * order;
-        return count.atMost(kMaxObjectSize) ? count.value() : 0;
-    });
+Reply ObjectQuery::awaitReply(SingleOpcode opcode, Words arguments, Bytes data) & {
+    return batch_.awaitReply(opcode, arguments, data);
 }
 
-std::optional<std::size_t> listLength(OglContext* gc, GLenum countPname) {
-    return outsidePrimitive<std::size_t>(
-        gc, [&] { return askSize(gc, single(kGetIntegerv), {countPname}); });
+std::optional<std::array<GLint, ObjectQuery::kMaxSizes>> ObjectQuery::sizesOf(
+    std::size_t question) const {
+    std::array<GLint, kMaxSizes> sizes{};
+    if (!wasAsked(question)) return std::nullopt;
+    const EarlyReply& answer = answers_[question];
+    const std::span asked = std::span(sizes).first(counts_[question]);
+    if (!answer || !takeSizes(answer.fields<SingleReply>(), answer.size(), answer.data(), asked)) {
+        return std::nullopt;
+    }
+    return sizes;
 }
 
-std::optional<ImageExtent> textureImageExtent(OglContext* gc, GLenum target, GLint level) {
-    return outsidePrimitive<ImageExtent>(gc, [&] {
-        const auto ask = [&](GLenum pname) {
-            return askSize(gc, single(kGetTexLevelParameteriv), {target, level, pname});
-        };
-        ImageExtent extent{.width = ask(GL_TEXTURE_WIDTH)};
-        if (extent.width == 0) return ImageExtent{};
-        if (target != GL_TEXTURE_1D) extent.height = ask(GL_TEXTURE_HEIGHT);
-        if (target == GL_TEXTURE_3D) extent.depth = ask(GL_TEXTURE_DEPTH);
-        return withinReach(extent);
-    });
+void askListLength(ObjectQuery& query, GLenum countPname) {
+    query.ask(single(kGetIntegerv), {countPname});
 }
 
-std::optional<std::size_t> compressedImageSize(OglContext* gc, GLenum target, GLint level) {
-    return outsidePrimitive<std::size_t>(gc, [&] {
-        return askSize(gc, single(kGetTexLevelParameteriv),
-                       {target, level, GL_TEXTURE_COMPRESSED_IMAGE_SIZE});
-    });
+std::size_t listLength(const ObjectQuery& query) { return query.sizeOf(0); }
+
+GLenum pixelMapSizePname(GLenum map) {
+    return GL_PIXEL_MAP_I_TO_I_SIZE + (map - GL_PIXEL_MAP_I_TO_I);
 }
 
-std::optional<ImageExtent> imagingExtent(OglContext* gc, ImagingParameterQuery query, GLenum target,
-                                         GLenum widthPname, GLenum heightPname) {
-    return outsidePrimitive<ImageExtent>(gc, [&] {
-        const SingleOpcode opcode = imagingQuery(gc, query.opcode, query.vendorCode);
-        ImageExtent extent{.width = askSize(gc, opcode, {target, widthPname})};
-        if (extent.width > 0 && heightPname != GL_NONE) {
-            extent.height = askSize(gc, opcode, {target, heightPname});
-        }
-        return withinReach(extent);
-    });
+void askMapCoefficientCount(ObjectQuery& query, GLenum target) {
+    query.ask(single(kGetMapiv), {target, GL_ORDER}, mapDimensionsOf(target));
 }
 
-std::optional<std::size_t> textureFunctionSize(OglContext* gc, GLenum target, GLenum pname) {
-    return outsidePrimitive<std::size_t>(gc, [&] {
-        const std::size_t values = pname == GL_TEXTURE_FILTER4_SIZE_SGIS ? 1 : 2;
-        return values * askSize(gc, single(kGetTexParameteriv), {target, pname});
-    });
+std::size_t mapCoefficientCount(const ObjectQuery& query, GLenum target) {
+    const auto orders = query.sizesOf(0);
+    if (!orders) return 0;
+    CheckedSize count = std::max(pvglEvalComputeK(target), 0);
+    for (std::size_t i = 0; i < mapDimensionsOf(target); ++i) count = count * (*orders)[i];
+    return count.atMost(kMaxObjectSize) ? count.value() : 0;
+}
+
+void askTextureImageExtent(ObjectQuery& query, GLenum target, GLint level) {
+    const auto ask = [&](GLenum pname) {
+        query.ask(single(kGetTexLevelParameteriv), {target, level, pname});
+    };
+    ask(GL_TEXTURE_WIDTH);
+    if (target != GL_TEXTURE_1D) ask(GL_TEXTURE_HEIGHT);
+    if (target == GL_TEXTURE_3D) ask(GL_TEXTURE_DEPTH);
+}
+
+ImageExtent imageExtent(const ObjectQuery& query) {
+    const auto dimension = [&](std::size_t question) {
+        return query.wasAsked(question) ? query.sizeOf(question) : 1;
+    };
+    return withinReach({.width = query.sizeOf(0), .height = dimension(1), .depth = dimension(2)});
+}
+
+void askCompressedImageSize(ObjectQuery& query, GLenum target, GLint level) {
+    query.ask(single(kGetTexLevelParameteriv), {target, level, GL_TEXTURE_COMPRESSED_IMAGE_SIZE});
+}
+
+std::size_t compressedImageSize(const ObjectQuery& query) { return query.sizeOf(0); }
+
+void askImagingExtent(OglContext* gc, ObjectQuery& query, ImagingParameterQuery parameters,
+                      GLenum target, GLenum widthPname, GLenum heightPname) {
+    const SingleOpcode opcode = imagingQuery(gc, parameters.opcode, parameters.vendorCode);
+    query.ask(opcode, {target, widthPname});
+    if (heightPname != GL_NONE) query.ask(opcode, {target, heightPname});
+}
+
+void askTextureFunctionSize(ObjectQuery& query, GLenum target, GLenum pname) {
+    query.ask(single(kGetTexParameteriv), {target, pname});
+}
+
+std::size_t textureFunctionSize(const ObjectQuery& query, GLenum pname) {
+    const std::size_t values = pname == GL_TEXTURE_FILTER4_SIZE_SGIS ? 1 : 2;
+    return values * query.sizeOf(0);
 }
 
 }  // namespace qor

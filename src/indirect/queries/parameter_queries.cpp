@@ -20,23 +20,10 @@ GLint texParameterCount(GLenum pname) {
     return pname == GL_TEXTURE_RESIDENT ? 1 : pvglTexParameterfv_size(pname);
 }
 
-/// For GL_ORDER or GL_DOMAIN. The coefficients are as many as the map has, which only the server
-/// knows; empty inside a primitive.
-std::optional<std::size_t> mapCapacity(OglContext* gc, GLenum target, GLenum query) {
-    if (query == GL_COEFF) return mapCoefficientCount(gc, target);
-    const std::size_t dimensions = mapDimensionsOf(target);
-    return query == GL_ORDER ? dimensions : 2 * dimensions;
-}
-
-/// Asks for values whose count only the server knows, and stores no more than `capacity` says.
-template <typename T>
-void askSizedValues(OglContext* gc, SingleOpcode opcode, Words arguments, T* values,
-                    std::optional<std::size_t> capacity) {
-    if (capacity) askValues(gc, opcode, arguments, values, *capacity);
-}
-
 // A server has to size the answer about a map first, and some crash on a map that doesn't exist.
 
+/// The coefficients are as many as the map has, which only the server knows. GL_ORDER and
+/// GL_DOMAIN have as many values as the map has dimensions, and twice as many.
 template <uint8_t Opcode, typename T>
 void cglxiGetMap(OglContext* gc, GLenum target, GLenum query, T* values) {
     const bool known = pvglEvalComputeK(target) > 0 && query >= GL_COEFF && query <= GL_DOMAIN;
@@ -44,7 +31,16 @@ void cglxiGetMap(OglContext* gc, GLenum target, GLenum query, T* values) {
         recordError(gc, GL_INVALID_ENUM);
         return;
     }
-    askSizedValues(gc, single(Opcode), {target, query}, values, mapCapacity(gc, target, query));
+    if (query == GL_COEFF) {
+        askObjectValues(
+            gc, single(Opcode), {target, query}, values,
+            [&](ObjectQuery& sized) { askMapCoefficientCount(sized, target); },
+            [&](const ObjectQuery& sized) { return mapCoefficientCount(sized, target); });
+        return;
+    }
+    const std::size_t dimensions = mapDimensionsOf(target);
+    askValues(gc, single(Opcode), {target, query}, values,
+              query == GL_ORDER ? dimensions : 2 * dimensions);
 }
 
 template <uint8_t Opcode, typename T>
@@ -54,7 +50,9 @@ void cglxiGetPixelMap(OglContext* gc, GLenum map, T* values) {
         recordError(gc, GL_INVALID_ENUM);
         return;
     }
-    askSizedValues(gc, single(Opcode), {map}, values, pixelMapSize(gc, map));
+    askObjectValues(
+        gc, single(Opcode), {map}, values,
+        [&](ObjectQuery& sized) { askListLength(sized, pixelMapSizePname(map)); }, listLength);
 }
 
 template <uint8_t Opcode, typename T>

@@ -32,17 +32,13 @@ std::optional<GLenum> matrixTransposedBy(GLenum pname) {
     }
 }
 
-/// A server may claim more values than the pname has, and the caller has room for no more. A list
-/// has as many as the state variable that counts it; empty inside a primitive.
-std::optional<std::size_t> capacityOf(OglContext* gc, GLenum pname) {
+/// A list has as many values as the state variable that counts it.
+std::optional<GLenum> countPnameOf(GLenum pname) {
     switch (pname) {
-        case GL_COMPRESSED_TEXTURE_FORMATS:
-            return listLength(gc, GL_NUM_COMPRESSED_TEXTURE_FORMATS);
-        case GL_COMPRESSED_GEOM_FORMATS_QORX:
-            return listLength(gc, GL_NUM_COMPRESSED_GEOM_FORMATS_QORX);
-        case GL_COMPRESSED_GEOM_ATTRIBUTES_QORX:
-            return listLength(gc, GL_NUM_COMPRESSED_GEOM_ATTRIBUTES_QORX);
-        default: return capacityFor(pvglGetFloatv_size(pname));
+        case GL_COMPRESSED_TEXTURE_FORMATS: return GL_NUM_COMPRESSED_TEXTURE_FORMATS;
+        case GL_COMPRESSED_GEOM_FORMATS_QORX: return GL_NUM_COMPRESSED_GEOM_FORMATS_QORX;
+        case GL_COMPRESSED_GEOM_ATTRIBUTES_QORX: return GL_NUM_COMPRESSED_GEOM_ATTRIBUTES_QORX;
+        default: return std::nullopt;
     }
 }
 
@@ -70,8 +66,13 @@ void askServer(OglContext* gc, SingleOpcode opcode, GLenum pname, T* values) {
     } else if (const auto value = overridingValue<T>(*gc->clientState, pname)) {
         // The server still says whether the query is allowed now.
         if (askValues(gc, opcode, {pname}, values, 1) > 0) *values = convertedTo<T>(*value);
-    } else if (const auto capacity = capacityOf(gc, pname);
-               capacity && askValues(gc, opcode, {pname}, values, *capacity) == 0 &&
+    } else if (const auto countPname = countPnameOf(pname)) {
+        // A server may claim more values than the list has, and the caller has room for no more.
+        askObjectValues(
+            gc, opcode, {pname}, values,
+            [&](ObjectQuery& query) { askListLength(query, *countPname); }, listLength);
+    } else if (askValues(gc, opcode, {pname}, values, capacityFor(pvglGetFloatv_size(pname))) ==
+                   0 &&
                isOverlookedCapability(gc, pname)) {
         SingleRequest request(gc, single(kIsEnabled), {pname});
         const Reply reply = request.awaitReply();
@@ -114,7 +115,9 @@ void cglxiGetPointerv(OglContext* gc, GLenum pname, void** result) {
 template <uint8_t Opcode>
 GLenum cglxiGetError(OglContext* gc) {
     const GLenum error = std::exchange(gc->clientState->pendingError, GL_NO_ERROR);
-    return error != GL_NO_ERROR ? error : askResult(gc, single(Opcode), {});
+    if (error != GL_NO_ERROR) return error;
+    recordOf(gc).beginEnd.serverHoldsError = false;
+    return askResult(gc, single(Opcode), {});
 }
 
 }  // namespace
