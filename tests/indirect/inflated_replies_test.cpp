@@ -132,7 +132,8 @@ struct SizeDamage {
     void (*damage)(WireBytes& reply);
 };
 
-/// Answers that are not well formed. Their sizes are four times too large, if anyone reads them.
+/// Answers that are not well formed. Such sizes as they have are negative, or four times the real
+/// ones.
 constexpr SizeDamage kMalformedSizes[] = {
     {"no values", [](WireBytes& reply) { reshape(reply, 0, {}); }},
     {"sixteen values",
@@ -193,7 +194,9 @@ private:
     void apply(const Asked& asked, WireBytes& reply) {
         const std::lock_guard lock(mutex_);
         if (asked.brings == Brings::kObject && inflateObjects_) inflate(reply, asked.fields);
-        if (asked.brings == Brings::kSize && sizeDamage_) sizeDamage_->damage(reply);
+        // A refusal has no size to damage.
+        const bool hasSizes = reply.at(kCount) > 0;
+        if (asked.brings == Brings::kSize && sizeDamage_ && hasSizes) sizeDamage_->damage(reply);
     }
 
     std::mutex mutex_;
