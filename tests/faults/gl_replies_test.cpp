@@ -32,22 +32,13 @@ Exchange values(RequestKind request, size_t count, size_t capacity, Operation op
     const W data = someBytes(count * sizeof(T));
     return {request,
             count == 1 ? Action::reply(W(fields).append(data)) : Action::reply(fields, data),
-            capacity == kToldByReply ? capacity : capacity * sizeof(T), std::move(operation)};
+            capacity * sizeof(T), std::move(operation)};
 }
 
 /// The same where the caller has room for just as many.
 template <typename T>
 Exchange values(RequestKind request, size_t count, Operation operation) {
     return values<T>(request, count, count, std::move(operation));
-}
-
-/// `list`, whose length `count` the same request asks for first in the state variable `countPname`.
-Exchange countedBy(GLenum countPname, uint32_t count, Exchange list) {
-    list.wellFormedReply = [=, list = list.wellFormedReply](const WireRequest& request) {
-        if (request.at(request.size() - 4) != countPname) return list(request);
-        return Action::reply(W().u32(0, 1, count));
-    };
-    return list;
 }
 
 Exchange result(RequestKind request, Operation operation) {
@@ -86,9 +77,8 @@ TEST_F(GlReplies, StateQueries) {
         values<GLdouble>(opcode(114), kMatrix, into(glGetDoublev, GL_TRANSPOSE_COLOR_MATRIX)),
         values<GLfloat>(opcode(116), kMatrix, into(glGetFloatv, GL_MODELVIEW_MATRIX)),
         values<GLint>(opcode(117), 1, into(glGetIntegerv, GL_PACK_ALIGNMENT)),
-        countedBy(GL_NUM_COMPRESSED_TEXTURE_FORMATS, 20,
-                  values<GLint>(opcode(117), 20, kToldByReply,
-                                into(glGetIntegerv, GL_COMPRESSED_TEXTURE_FORMATS))),
+        // The list has 2 entries, whatever its reply claims.
+        values<GLint>(opcode(117), 20, 2, into(glGetIntegerv, GL_COMPRESSED_TEXTURE_FORMATS)),
         result(opcode(115), resultOf(glGetError)),
         result(opcode(140), resultOf(glIsEnabled, GL_FOG)),
         {opcode(113), dataReply(32), 32, into(glGetClipPlane, GL_CLIP_PLANE0)},
@@ -216,7 +206,7 @@ TEST_F(GlReplies, Images) {
     const Operation readRgba = into(glReadPixels, 0, 0, 3, 2, GL_RGBA, kByte);
     run({
         {opcode(111), dataReply(24), 24, readRgba},
-        {opcode(111), dataReply(24), (8 + 3) * 4, withLongRows(readRgba)},
+        {opcode(111), dataReply(24), size_t{8 + 3} * 4, withLongRows(readRgba)},
         {opcode(111), dataReply(24), 12 + 9, into(glReadPixels, 0, 0, 3, 2, GL_RGB, kByte)},
         {opcode(111), dataReply(8), 4 + 2,
          into(glReadPixels, 0, 0, 9, 2, GL_COLOR_INDEX, GL_BITMAP)},

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
+
+#include "support/wire_fixture.h"
 
 namespace qor::test {
 namespace {
@@ -12,60 +16,28 @@ using W = WireBytes;
 
 constexpr unsigned kDefaultReplies = 40;
 constexpr unsigned kDefaultSeed = 1;
+/// How many times each size reply of an operation is damaged in each way, alone and with others.
+constexpr int kSizeRounds = 3;
+constexpr uint32_t kGetIntegerv = 117;
+
+Action loneValue(uint32_t value) { return Action::reply(W().u32(0, 1, value)); }
+
+Action noValues() { return Action::reply(W().u32(0, 0)); }
+
+/// Whether a GetIntegerv asks for a size of what some query copies whole: the length of a list, or
+/// the samples of each pixel.
+bool asksObjectSize(const WireRequest& request) {
+    const uint32_t pname = request.at(request.size() - 4);
+    return pname == GL_SAMPLES || pname == GL_NUM_COMPRESSED_TEXTURE_FORMATS ||
+           pname == GL_NUM_COMPRESSED_GEOM_FORMATS_QORX ||
+           pname == GL_NUM_COMPRESSED_GEOM_ATTRIBUTES_QORX ||
+           (pname >= GL_PIXEL_MAP_I_TO_I_SIZE && pname <= GL_PIXEL_MAP_A_TO_A_SIZE);
+}
 
 unsigned setting(const char* name, unsigned otherwise) {
     const char* text = std::getenv(name);
     return text ? std::stoul(text) : otherwise;
 }
-
-/// Stands between a row's well-formed replies and the client. An operation may get several.
-class Saboteur {
-public:
-    static constexpr int kNoVictim = -1;
-
-    /// What has passed since aimAt().
-    struct Tally {
-        int replies = 0;
-        size_t largestSize = 0;
-        std::optional<WireBytes> damagedReply;
-    };
-
-    explicit Saboteur(Random random) : random_(random) {}
-
-    /// Chooses the reply to be damaged, counted from 0.
-    void aimAt(int victim) {
-        const std::lock_guard lock(mutex_);
-        victim_ = victim;
-        tally_ = {};
-    }
-
-    Tally tally() {
-        const std::lock_guard lock(mutex_);
-        return tally_;
-    }
-
-    Action intercept(Action action) {
-        if (!action.answer) return Action::rewrite([this](WireBytes& reply) { pass(reply); });
-        action.answer = [this, answer = action.answer](const WireBytes& realReply) {
-            standin::Packets replies = answer(realReply);
-            for (WireBytes& reply : replies) pass(reply.pad());
-            return replies;
-        };
-        return action;
-    }
-
-private:
-    void pass(WireBytes& reply) {
-        const std::lock_guard lock(mutex_);
-        if (tally_.replies++ == victim_) tally_.damagedReply = reply = damaged(reply, random_);
-        tally_.largestSize = std::max(tally_.largestSize, reply.size());
-    }
-
-    std::mutex mutex_;
-    Random random_;
-    int victim_ = kNoVictim;
-    Tally tally_;
-};
 
 /// The caller's memory, with canaries before it and as far behind it as a reply could reach.
 class GuardedMemory {
@@ -127,6 +99,64 @@ VisualID rootVisualOf(Display* display) { return XVisualIDFromVisual(DefaultVisu
 
 }  // namespace
 
+/// Stands between a row's well-formed replies and the client. An operation may get several.
+class Saboteur {
+public:
+    static constexpr int kNoVictim = -1;
+
+    /// What has passed since aimAt().
+    struct Tally {
+        int replies = 0;
+        size_t largestSize = 0;
+        std::optional<WireBytes> damagedReply;
+    };
+
+    using Harm = std::function<WireBytes(const WireBytes& reply, Random& random)>;
+
+    explicit Saboteur(Random random) : random_(random) {}
+
+    void reseed(Random random) {
+        const std::lock_guard lock(mutex_);
+        random_ = random;
+    }
+
+    /// Chooses the reply to be damaged, counted from 0, and how.
+    void aimAt(int victim, Harm harm = damaged) {
+        const std::lock_guard lock(mutex_);
+        victim_ = victim;
+        harm_ = std::move(harm);
+        tally_ = {};
+    }
+
+    Tally tally() {
+        const std::lock_guard lock(mutex_);
+        return tally_;
+    }
+
+    Action intercept(Action action) {
+        if (!action.answer) return Action::rewrite([this](WireBytes& reply) { pass(reply); });
+        action.answer = [this, answer = action.answer](const WireBytes& realReply) {
+            standin::Packets replies = answer(realReply);
+            for (WireBytes& reply : replies) pass(reply.pad());
+            return replies;
+        };
+        return action;
+    }
+
+private:
+    void pass(WireBytes& reply) {
+        const std::lock_guard lock(mutex_);
+        if (tally_.replies++ == victim_) tally_.damagedReply = reply = harm_(reply, random_);
+        tally_.largestSize = std::max(tally_.largestSize, reply.size());
+    }
+
+    std::mutex mutex_;
+    Random random_;
+    int victim_ = kNoVictim;
+    Harm harm_;
+    Tally tally_;
+};
+
 void ReplyCampaign::stage(StandInOptions options) {
     options.keepLog = false;
     if (!options.glxExtensions) {
@@ -158,7 +188,6 @@ Action ReplyCampaign::fbConfigs() const {
 void ReplyCampaign::scriptBackground() {
     constexpr int kFeedbackBuffer = 105;
     constexpr int kSelectBuffer = 106;
-    constexpr int kGetIntegerv = 117;
     constexpr int kGetMapiv = 122;
     constexpr int kGetTexParameteriv = 137;
     constexpr int kGetTexLevelParameteriv = 139;
@@ -183,25 +212,43 @@ void ReplyCampaign::scriptBackground() {
     server().onGlx(glx::kMakeCurrent, contextTag());
     server().onVendor(glx::kDestroyGLXPbufferSGIX, Action::reply());
 
-    // What the library asks on the side: the sample count, the bound buffer and its size are all 2,
-    // and so is each dimension of the objects that some queries copy whole.
-    const Action two = Action::reply(W().u32(0, 1, 2));
-    server().onGlx(kGetIntegerv, two);
-    server().onVendor(kGetBufferParameter, two);
-    for (const int code : {kGetTexParameteriv, kGetTexLevelParameteriv, kGetColorTableParameteriv,
-                           kGetConvolutionParameteriv, kGetHistogramParameteriv}) {
-        server().onGlx(code, two);
-    }
-    for (const uint32_t code :
-         {kColorTableParameterivSGI, kConvolutionParameterivEXT, kHistogramParameterivEXT}) {
-        server().onVendor(code, two);
-    }
-    // The orders: one for a curve, two for a surface.
-    server().onGlx(kGetMapiv, [](const WireRequest& request) {
-        const bool isCurve = request.at(request.size() - 8) < GL_MAP2_COLOR_4;
-        return isCurve ? Action::reply(W().u32(0, 1, 2))
-                       : Action::reply(W().u32(0, 2), W().u32(2, 2));
+    // What the library asks on the side: the bound buffer and its size are both 2.
+    server().onVendor(kGetBufferParameter, loneValue(2));
+
+    // Each dimension of the objects that some queries copy whole is 2, and so are each order of a
+    // map and the samples of a pixel. A size asked for by another name has no answer, as from a
+    // server that knows no such name.
+    sizes_ = std::make_shared<Saboteur>(Random());
+    const auto sizesOf = [sizes = sizes_](std::map<uint32_t, int32_t> names) {
+        return [sizes, answer = valueOfPname(std::move(names))](const WireRequest& request) {
+            return sizes->intercept(answer(request));
+        };
+    };
+    server().onGlx(kGetIntegerv, [sizes = sizes_](const WireRequest& request) {
+        return asksObjectSize(request) ? sizes->intercept(loneValue(2)) : loneValue(2);
     });
+    server().onGlx(kGetMapiv, [sizes = sizes_](const WireRequest& request) {
+        const uint32_t target = request.at(request.size() - 8);
+        if (request.at(request.size() - 4) != GL_ORDER) return sizes->intercept(noValues());
+        if (target < GL_MAP2_COLOR_4) return sizes->intercept(loneValue(2));
+        return sizes->intercept(Action::reply(W().u32(0, 2), W().u32(2, 2)));
+    });
+    server().onGlx(kGetTexLevelParameteriv, sizesOf({{GL_TEXTURE_WIDTH, 2},
+                                                     {GL_TEXTURE_HEIGHT, 2},
+                                                     {GL_TEXTURE_DEPTH, 2},
+                                                     {GL_TEXTURE_COMPRESSED_IMAGE_SIZE, 2}}));
+    server().onGlx(kGetTexParameteriv, sizesOf({{GL_DETAIL_TEXTURE_FUNC_POINTS_SGIS, 2},
+                                                {GL_SHARPEN_TEXTURE_FUNC_POINTS_SGIS, 2},
+                                                {GL_TEXTURE_FILTER4_SIZE_SGIS, 2}}));
+    const auto colorTable = sizesOf({{GL_COLOR_TABLE_WIDTH, 2}});
+    const auto convolution = sizesOf({{GL_CONVOLUTION_WIDTH, 2}, {GL_CONVOLUTION_HEIGHT, 2}});
+    const auto histogram = sizesOf({{GL_HISTOGRAM_WIDTH, 2}});
+    server().onGlx(kGetColorTableParameteriv, colorTable);
+    server().onVendor(kColorTableParameterivSGI, colorTable);
+    server().onGlx(kGetConvolutionParameteriv, convolution);
+    server().onVendor(kConvolutionParameterivEXT, convolution);
+    server().onGlx(kGetHistogramParameteriv, histogram);
+    server().onVendor(kHistogramParameterivEXT, histogram);
 }
 
 void ReplyCampaign::expectInStep(Display* connection) {
@@ -227,36 +274,76 @@ void ReplyCampaign::run(const std::vector<Exchange>& rows) {
 
 void ReplyCampaign::runRow(const Exchange& row, Random random, unsigned replies) {
     const auto saboteur = std::make_shared<Saboteur>(Random(random()));
-    script(server(), row.request, [saboteur, &row](const WireRequest& request) {
-        return saboteur->intercept(row.wellFormedReply(request));
-    });
+    // GetIntegerv is asked both for a list and for its length.
+    const bool asksLengthsToo =
+        row.request.family == RequestKind::kGlx && row.request.code == kGetIntegerv;
+    script(server(), row.request,
+           [saboteur, sizes = sizes_, asksLengthsToo, &row](const WireRequest& request) {
+               if (asksLengthsToo && asksObjectSize(request)) {
+                   return sizes->intercept(loneValue(2));
+               }
+               return saboteur->intercept(row.wellFormedReply(request));
+           });
 
     GuardedMemory memory;
-    const auto attempt = [&](int victim) {
-        saboteur->aimAt(victim);
+    const auto attempt = [&](bool sizeMayEnlarge) {
         const int64_t result = row.operation(memory.refilled());
         const std::vector<uint8_t> written = memory.written();
-        EXPECT_LE(written.size(),
-                  row.capacity == kToldByReply ? saboteur->tally().largestSize : row.capacity);
+        const size_t brought = saboteur->tally().largestSize;
+        EXPECT_LE(written.size(), sizeMayEnlarge ? std::max(row.capacity, brought) : row.capacity);
         tracing::takeCalls();
         return std::pair(result, written);
     };
-
-    const auto expected = attempt(Saboteur::kNoVictim);
-    const int repliesPerCall = saboteur->tally().replies;
-    ASSERT_GT(repliesPerCall, 0) << "the operation doesn't send this request";
-    ASSERT_NE(expected, decltype(expected)()) << "the well-formed reply has no effect";
-
-    for (unsigned i = 0; i < replies && !HasFailure(); ++i) {
-        attempt(static_cast<int>(random() % repliesPerCall));
-        const std::optional<WireBytes> served = saboteur->tally().damagedReply;
-        ASSERT_TRUE(served) << "no damaged reply was served";
+    const auto wellFormed = [&] {
+        saboteur->aimAt(Saboteur::kNoVictim);
+        sizes_->aimAt(Saboteur::kNoVictim);
+        return attempt(false);
+    };
+    const auto expected = wellFormed();
+    const auto expectRecovered = [&](const std::string& after) {
         expectInStep(display);
         errors.take(display);  // A client that was given a wrong ID may well use it.
-
-        EXPECT_EQ(attempt(Saboteur::kNoVictim), expected);
+        EXPECT_EQ(wellFormed(), expected);
         EXPECT_THAT(errors.takeCodes(display), testing::IsEmpty());
-        EXPECT_FALSE(HasFailure()) << "after damaged reply " << i << " of " << *served;
+        EXPECT_FALSE(HasFailure()) << after;
+    };
+
+    const int repliesPerCall = saboteur->tally().replies;
+    const int sizesPerCall = sizes_->tally().replies;
+    ASSERT_GT(repliesPerCall, 0) << "the operation doesn't send this request";
+    ASSERT_NE(expected, decltype(expected)())
+        << "the well-formed reply has no effect, or a size was asked for by the wrong name";
+    sizes_->reseed(Random(random()));
+
+    for (unsigned i = 0; i < replies && !HasFailure(); ++i) {
+        saboteur->aimAt(static_cast<int>(random() % repliesPerCall));
+        attempt(false);
+        const std::optional<WireBytes> served = saboteur->tally().damagedReply;
+        ASSERT_TRUE(served) << "no damaged reply was served";
+        std::ostringstream after;
+        after << "after damaged reply " << i << " of " << *served;
+        expectRecovered(after.str());
+    }
+
+    for (const SizeDamage kind : kSizeDamages) {
+        for (const bool withObject : {false, true}) {
+            for (int victim = 0; victim < sizesPerCall * kSizeRounds && !HasFailure(); ++victim) {
+                sizes_->aimAt(victim % sizesPerCall, [kind](const WireBytes& reply, Random& r) {
+                    return damagedSize(reply, kind, r);
+                });
+                saboteur->aimAt(withObject ? static_cast<int>(random() % repliesPerCall)
+                                           : Saboteur::kNoVictim);
+                attempt(mayEnlarge(kind));
+                const std::optional<WireBytes> size = sizes_->tally().damagedReply;
+                const std::optional<WireBytes> object = saboteur->tally().damagedReply;
+                ASSERT_TRUE(size) << "no damaged size was served";
+                std::ostringstream after;
+                after << "after " << nameOf(kind) << " in size reply " << victim % sizesPerCall
+                      << ": " << *size;
+                if (object) after << "\nand the damaged reply " << *object;
+                expectRecovered(after.str());
+            }
+        }
     }
 }
 

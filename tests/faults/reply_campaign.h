@@ -3,6 +3,7 @@
 #include "tracing/tracing_fixture.h"
 
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -47,9 +48,6 @@ Operation resultOf(auto function, auto... args) {
     return [=](Memory) { return function(args...); };
 }
 
-/// The capacity of memory whose size only the reply tells. The reply's own size is the limit then.
-inline constexpr size_t kToldByReply = SIZE_MAX;
-
 /// One row of the campaign.
 struct Exchange {
     RequestKind request;
@@ -60,8 +58,15 @@ struct Exchange {
     Operation operation;
 };
 
+class Saboteur;
+
 /// Serves damaged replies. After each, the caller's memory must be untouched outside its capacity,
 /// the connection in step, and a well-formed reply have the effect that it had before.
+///
+/// A query that copies an object whole first asks for the object's size. Those answers are damaged
+/// too, in each way that SizeDamage names, alone and together with the object's reply. A size that
+/// still passes for a larger object's may let the library store more, though never more than the
+/// object's reply brought.
 ///
 /// QOR_CAMPAIGN_REPLIES is the number of damaged replies for each row, and QOR_CAMPAIGN_SEED
 /// chooses them. No GLX request reaches the real server, which would be at odds with a client that
@@ -91,6 +96,9 @@ protected:
 private:
     void scriptBackground();
     void runRow(const Exchange& row, Random random, unsigned replies);
+
+    /// The well-formed answers to the queries of an object's size pass through it.
+    std::shared_ptr<Saboteur> sizes_;
 
     ScopedEnv mode_{"QOR_OGL_XINERAMA", "singlethread"};
 };
