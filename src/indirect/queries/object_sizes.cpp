@@ -46,9 +46,9 @@ GLint askSize(OglContext* gc, SingleOpcode opcode, Words arguments) {
     SingleRequest request(gc, opcode, arguments);
     Reply reply = request.awaitReply();
     GLint size = 0;
-    const std::size_t dataSize = reply.remaining();
-    if (!reply || dataSize != 0) return 0;
-    return takeSizes(reply.fields<SingleReply>(), dataSize, {}, std::span(&size, 1)) ? size : 0;
+    const bool wellFormed =
+        reply && takeSizes(reply.fields<SingleReply>(), reply.remaining(), {}, std::span(&size, 1));
+    return wellFormed ? size : 0;
 }
 
 ObjectQuery::ObjectQuery(OglContext* gc) : batch_(gc), probe_(gc, batch_) {}

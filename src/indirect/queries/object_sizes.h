@@ -118,8 +118,7 @@ inline constexpr ImagingParameterQuery kConvolutionParameteriv{152, 3};
 inline constexpr ImagingParameterQuery kHistogramParameteriv{156, 7};
 
 /// The width of a colour table, filter or histogram, and with a `heightPname` its height too, as
-/// `parameters` gives them.
-/// imageExtent() gives it.
+/// `parameters` gives them. imageExtent() makes the extent of the answers.
 void askImagingExtent(OglContext* gc, ObjectQuery& query, ImagingParameterQuery parameters,
                       GLenum target, GLenum widthPname, GLenum heightPname = GL_NONE);
 
