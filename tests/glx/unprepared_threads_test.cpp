@@ -4,6 +4,7 @@
 #include "glx_fixture.h"
 
 #include "support/first_run.h"
+#include "support/roads.h"
 #include "support/scoped_env.h"
 
 #include <algorithm>
@@ -23,19 +24,6 @@ namespace qor::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct Road {
-    const char* name;
-    int screens;  ///< 0: the headless server, whose contexts are indirect.
-    const char* xinerama = nullptr;
-};
-
-constexpr Road kRoads[] = {
-    {.name = "indirect", .screens = 0},
-    {.name = "direct", .screens = 1},
-    {.name = "forwarding", .screens = 3, .xinerama = "singlethread"},
-    {.name = "recording", .screens = 4},  // by default, as the window is double-buffered
-};
 
 /// Whether the threads share one display, as Xlib allows once XInitThreads has been called.
 enum class Displays { OwnEach, Shared };

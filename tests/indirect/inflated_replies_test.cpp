@@ -4,6 +4,7 @@
 
 #include "support/gl_window.h"
 #include "support/object_queries.h"
+#include "support/roads.h"
 #include "support/scoped_env.h"
 #include "support/x_errors.h"
 
@@ -23,19 +24,6 @@ using standin::Action;
 using standin::StandInServer;
 using standin::WireBytes;
 using standin::WireRequest;
-
-struct Road {
-    const char* name;
-    int screens;  ///< 0: the inflating server alone, whose contexts are indirect.
-    const char* xinerama = nullptr;
-};
-
-constexpr Road kRoads[] = {
-    {.name = "indirect", .screens = 0},
-    {.name = "direct", .screens = 1},
-    {.name = "forwarding", .screens = 3, .xinerama = "singlethread"},
-    {.name = "recording", .screens = 4},
-};
 
 // Where a reply has its count of values, a lone value, and the width, height and depth of an image.
 constexpr size_t kCount = 12;

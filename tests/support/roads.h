@@ -5,7 +5,7 @@ namespace qor::test {
 
 struct Road {
     const char* name;
-    /// Of the stand-in server, whose contexts are direct; 0 for the headless server alone.
+    /// Of the stand-in server, whose contexts are direct; 0 for none, and indirect contexts.
     int screens;
     const char* xinerama = nullptr;  ///< The value of QOR_OGL_XINERAMA, if it is set.
 };
