@@ -4,10 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 
 #include "base/checked_size.h"
 #include "base/heap.h"
+#include "multiscreen/held_error.h"
 #include "multiscreen/proxy_targets.h"
 
 namespace qor {
@@ -94,21 +94,6 @@ constexpr Pixels kDepths{GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
 
 Pixels colorsOf(const GlxClientContext& head) { return {head.readBackFormat, GL_UNSIGNED_BYTE}; }
 
-/// Clears what waits for glGetError, so that an error after the read is the read's. Returns the
-/// primary's client-side error, and keeps its server's after those that earlier copies took. Only
-/// the primary's errors reach the application; it is asked itself, since the forwarders would give
-/// the kept ones first.
-GLenum takeErrors(GlxClientContext& head) {
-    GlxClientContext& primary = *head.primaryScreenContext;
-    const GLenum clientError = std::exchange(primary.clientState.pendingError, GL_NO_ERROR);
-    for (std::size_t i = 0; i < TakenErrors::kCapacity; ++i) {
-        const GLenum error = callSlot<&ProcTable::GetError>(primary);
-        if (error == GL_NO_ERROR) break;
-        head.xineramaGlobal->takenErrors.keep(error);
-    }
-    return clientError;
-}
-
 /// Every upload command ends in a format, a type and the pixels; `leading` is what comes before.
 template <auto Upload, typename... Leading>
 bool copyAs(Pixels read, GlxClientContext& head, Source source, Leading... leading) {
@@ -127,20 +112,18 @@ bool copyAs(Pixels read, GlxClientContext& head, Source source, Leading... leadi
     const GlxContextHeader& screens = *head.route;
     // Taken before the pixel-store changes, so that it costs a recording context no round trip of
     // its own: the query that chose the read-back has left the workers idle. The read makes one.
-    const GLenum clientError = takeErrors(head);
+    holdServerError(head);
     const DefaultPixelStore defaults(screens, primaryState);
     head.xineramaGlobal->copyInProgress = true;
     callSlot<&ProcTable::ReadPixels>(screens, source.x, source.y, source.width, source.height,
                                      read.format, read.type, pixels.get());
     head.xineramaGlobal->copyInProgress = false;
     // A read that fails, as it does from a buffer that the visual lacks, fails the copy: the
-    // upload of what it left would replace the image. Its error is the copy's, and is kept where
-    // the server would keep it: after the others, and only if the server held none, since a server
-    // that holds an error may keep no other.
-    const GLenum readError = callSlot<&ProcTable::GetError>(*head.primaryScreenContext);
-    recordError(primaryState, clientError);
-    TakenErrors& taken = head.xineramaGlobal->takenErrors;
-    if (taken.empty()) taken.keep(readError);
+    // upload of what it left would replace the image. Its error is the copy's, and the server
+    // keeps it as it would any other.
+    const GLenum readError = askServerForError(*head.primaryScreenContext);
+    GLenum& held = head.xineramaGlobal->heldError;
+    if (held == GL_NO_ERROR) held = readError;
     if (readError != GL_NO_ERROR) return true;
     callSlot<Upload>(screens, leading..., read.format, read.type, pixels.get());
     return true;

@@ -8,6 +8,7 @@
 #include "dispatch/dispatch_variables.h"
 #include "multiscreen/dispatch_mode.h"
 #include "multiscreen/forward/forward_tables.h"
+#include "multiscreen/held_error.h"
 #include "pxa/pxa.h"
 
 namespace qor {
@@ -97,17 +98,25 @@ bool mustWait(GlxClientContext& head, bool leavesSingleScreen) {
     return head.xineramaGlobal->listMode != 0;
 }
 
-/// A single screen's own tables would not tell when the wait is over. The forwarders do, and they
-/// reach that screen alone.
-void waitInForwarders(GlxClientContext& head) {
+/// A single screen's own tables would not tell when a wait is over, nor give an error that the
+/// context holds. The forwarders do, and they reach that screen alone.
+void routeThroughForwarders(GlxClientContext& head, const GlxClientContext& screen) {
     GlxContextHeader& route = head.xineramaGlobal->waitingRoute;
-    route = {head.primaryScreenContext->renderContext, &xiDt_ProcTable, &xiDt_PrimTable};
+    route = {screen.renderContext, &xiDt_ProcTable, &xiDt_PrimTable};
     routeCommands(head, route);
+}
+
+void waitInForwarders(GlxClientContext& head) {
+    routeThroughForwarders(head, *head.primaryScreenContext);
 }
 
 void routeToScreen(GlxClientContext& head, GlxClientContext& screen) {
     head.xineramaGlobal->recorder.flushOnFlush = true;  // Its glDrawBuffer calls will go unseen.
-    routeCommands(head, screen);
+    if (head.xineramaGlobal->heldError != GL_NO_ERROR) {
+        routeThroughForwarders(head, screen);
+    } else {
+        routeCommands(head, screen);
+    }
     if (!isMultiThreaded() || !screen.drawDrawable) return;
     screen.threadHashSlot = head.xineramaGlobal->recorderHashSlot;
     screen.screenRecord->renderSwitchBindThread(screen.drawDrawable->coreDrawable,
@@ -138,11 +147,13 @@ bool needsState(const GlxClientContext& screen, const Placement& before, const P
     return screen.screenVisible || (!before.single() && !now.single());
 }
 
-/// Only a screen that renders alone, in a single-threaded program, may redirect the commands.
-void setCoreMode(const GlxClientContext& screen, const Placement& now) {
-    const bool ownsDispatch = now.single() && !isMultiThreaded();
+/// Only a screen that renders alone, in a single-threaded program, and that takes the commands
+/// through its own tables, may redirect them.
+void setCoreMode(const GlxClientContext& screen, bool oneOfSeveral) {
+    const bool ownsDispatch =
+        !oneOfSeveral && !isMultiThreaded() && screen.xineramaGlobal->heldError == GL_NO_ERROR;
     screen.screenRecord->renderSwitchSetMode(
-        screen.renderContext, !now.single(), ownsDispatch ? &curProcTablePtr : &dummyProcTable,
+        screen.renderContext, oneOfSeveral, ownsDispatch ? &curProcTablePtr : &dummyProcTable,
         ownsDispatch ? &qorOglCurPrimTablePtr : &dummyPrimTable);
 }
 
@@ -153,13 +164,15 @@ void tellCore(GlxClientContext& head, const Placement& before, const Placement& 
         if (needsState(screen, before, now)) {
             source.screenRecord->renderSwitchCopyState(source.renderContext, screen.renderContext);
         }
-        if (screen.screenVisible) setCoreMode(screen, now);
+        if (screen.screenVisible) setCoreMode(screen, !now.single());
     }
 }
 
 void switchTo(GlxClientContext& head, const Finder& finder, const Placement& before,
               const Placement& now, bool tell) {
     drainScreens(head);
+    // The new primary's server doesn't know the old one's error.
+    if (now.primary != before.primary) holdServerError(head);
     for (GlxClientContext& screen : screensOf(head)) finder.mark(screen, isIn(now.mask, screen));
     if (tell) keepPlacement(head, now);
 
@@ -185,9 +198,7 @@ void followDrawable(GlxClientContext& head, const Finder& finder) {
     const Placement found = findPlacement(head, finder.visible);
     const Placement now = found.count == 0 ? before : found;
 
-    // The errors that copies took from the screens come through the forwarders alone.
-    const bool waits = mustWait(head, before.single() && now.mask != before.mask) ||
-                       (now.single() && !head.xineramaGlobal->takenErrors.empty());
+    const bool waits = mustWait(head, before.single() && now.mask != before.mask);
     head.xineramaGlobal->switchPending = waits;
     if (!waits) {
         switchTo(head, finder, before, now, found.mask != before.mask);
@@ -207,6 +218,14 @@ GlxClientContext* followingContext() {
 void xiResetXineramaRenderMode(GlxClientContext& head) { followDrawable(head, kByDrawable); }
 
 void xiResetXineramaGLPRenderMode(GlxClientContext& head) { followDrawable(head, kByChoice); }
+
+void routeStraightToScreen(GlxClientContext& head) {
+    const XineramaGlobal& shared = *head.xineramaGlobal;
+    if (shared.visibleScreenCount != 1 || shared.switchPending) return;
+    GlxClientContext& screen = *head.primaryScreenContext;
+    routeCommands(head, screen);
+    setCoreMode(screen, /*oneOfSeveral=*/false);
+}
 
 void catchUpOnMoves() {
     if (GlxClientContext* head = followingContext()) resumePendingSwitch(*head);

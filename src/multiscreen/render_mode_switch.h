@@ -15,8 +15,8 @@ namespace qor {
 /// visible nowhere keeps the screens that it had.
 ///
 /// A display list or a primitive has to end on the screens that it began on. While one is open the
-/// switch only marks itself as pending. So does a switch to a single screen while glGetError has
-/// yet to give errors that copies took from the screens.
+/// switch only marks itself as pending. A context on a single screen that holds an error
+/// (held_error.h) takes the commands through the forwarders until glGetError has given it.
 ///
 /// It does not use the application's connection, so the display may be locked.
 void xiResetXineramaRenderMode(GlxClientContext& head);
@@ -32,6 +32,10 @@ inline void resumePendingSwitch(GlxClientContext& head) {
         xiResetXineramaRenderMode(head);
     }
 }
+
+/// For glGetError, once it has given the error that the context held: a context on a single screen
+/// then takes the commands through that screen's own tables.
+void routeStraightToScreen(GlxClientContext& head);
 
 /// For whoever sets `xiRenderModeSwitch` again: the server does not repeat a notice that came while
 /// it was clear.

@@ -1,49 +1,15 @@
 // What the screen contexts of one multi-screen context have in common.
 #pragma once
 
-#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "context/client_context.h"
 #include "context/display_record.h"
 #include "multiscreen/record/recorder_state.h"
 
 namespace qor {
-
-/// The errors that copies have taken from the primary's server, to tell those of their reads apart,
-/// and that glGetError has yet to give. They stand where the server's would: after the primary's
-/// client-side error, and before what the server raises later.
-class TakenErrors {
-public:
-    static constexpr std::size_t kCapacity = 8;  ///< More than OpenGL has errors.
-
-    /// Keeps `error` after the others, unless it is GL_NO_ERROR or kept already: OpenGL has one
-    /// flag for each error.
-    void keep(GLenum error) {
-        const std::span<const GLenum> kept(errors_, count_);
-        const bool known = std::ranges::find(kept, error) != kept.end();
-        if (error == GL_NO_ERROR || known || count_ == kCapacity) return;
-        errors_[count_++] = error;
-    }
-
-    /// The first, or GL_NO_ERROR.
-    GLenum take() {
-        if (count_ == 0) return GL_NO_ERROR;
-        const GLenum first = errors_[0];
-        std::copy(errors_ + 1, errors_ + count_, errors_);
-        --count_;
-        return first;
-    }
-
-    bool empty() const { return count_ == 0; }
-
-private:
-    GLenum errors_[kCapacity]{};
-    std::size_t count_ = 0;
-};
 
 /// Owned by the head of a chain; every screen context points to it. Unless noted, only the
 /// application thread that has the context current touches it.
@@ -72,7 +38,9 @@ struct XineramaGlobal {
 
     /// The pixels being read are the source of a copy, and so are to skip pixel transfer.
     bool copyInProgress = false;
-    TakenErrors takenErrors;
+    /// The error that the primary's server would hold, while the context holds it instead
+    /// (held_error.h); GL_NO_ERROR for none.
+    GLenum heldError = GL_NO_ERROR;
 
     /// Another context uses the same list and texture names. Set by the thread that creates it.
     std::atomic<bool> sharedNames = false;

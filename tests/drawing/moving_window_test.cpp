@@ -3,6 +3,10 @@
 #include "support/drawing_fixture.h"
 
 #include <array>
+#include <string>
+
+#include "support/scoped_env.h"
+#include "support/standard_error.h"
 
 namespace qor::test {
 namespace {
@@ -101,6 +105,57 @@ TEST_F(MovingWindowTest, KeepsTheErrorsThatACopyTookOnItsWayToOneScreen) {
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 8, 8);
     moveTo(kOnOneScreen);
     EXPECT_EQ(waitingErrors(), (std::vector<GLenum>{GL_INVALID_VALUE, GL_INVALID_ENUM}));
+}
+
+/// A window that moves onto one screen switches to it at the move, whatever errors wait, and many
+/// programs never call glGetError. The errors still come later, and as one screen gives them: the
+/// client's, then the first of the server's alone.
+TEST_F(MovingWindowTest, SwitchesToOneScreenAtTheMoveWhateverErrorsWait) {
+    constexpr int kAcrossScreens = 170;
+    constexpr struct {
+        const char* name;
+        int x;
+    } kMoves[] = {{"onto the primary's screen", 110}, {"onto another screen", 210}};
+    constexpr int kFrames = 20;
+    // The notices, which tell when a switch comes, are printed once a display has been set up with
+    // this.
+    const std::string name = DisplayString(display);
+    gl.reset();
+    XCloseDisplay(display);
+    const ScopedEnv notices("QOR_OGL_SHOW_LIBS", "1");
+    display = openDisplay(name).release();
+    gl.emplace(display, Rect{kAcrossScreens, 10, kSide, kSide});
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 8, 8, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+
+    Rgb color = kBlue;
+    for (const auto& move : kMoves) {
+        SCOPED_TRACE(move.name);
+        moveTo(kAcrossScreens);
+        glDrawPixels(1, 1, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        glEnable(0x1234);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, 8, 8);
+
+        const std::string printed = stderrOf([&] {
+            moveTo(move.x);
+            for (int frame = 0; frame < kFrames; ++frame) {
+                glClear(GL_COLOR_BUFFER_BIT);
+                glFinish();
+            }
+        });
+        if (drawingMode().screens > 1) {
+            EXPECT_THAT(printed, testing::HasSubstr("Switch rendering from multi-screen to single "
+                                                    "screen!"));
+        }
+        glLineWidth(-1);  // which the server drops, as it holds an error
+        EXPECT_EQ(waitingErrors(), (std::vector<GLenum>{GL_INVALID_VALUE, GL_INVALID_ENUM}));
+        glLineWidth(-1);
+        EXPECT_EQ(waitingErrors(), std::vector<GLenum>{GL_INVALID_VALUE});
+
+        color.green += 100;
+        glClearColor(color.red / 255.0F, color.green / 255.0F, color.blue / 255.0F, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        EXPECT_EQ(present().count(color), kArea);
+    }
 }
 
 TEST_F(MovingWindowTest, KeepsItsSelectionBufferAndItsMode) {

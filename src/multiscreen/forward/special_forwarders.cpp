@@ -2,6 +2,7 @@
 
 #include "multiscreen/dispatch_mode.h"
 #include "multiscreen/forward/forwarders.h"
+#include "multiscreen/held_error.h"
 #include "multiscreen/private_blocks.h"
 #include "multiscreen/render_mode_switch.h"
 
@@ -74,20 +75,7 @@ void xiDtns_EndList(OglContext* gc) {
     resumePendingSwitch(headOf(gc));
 }
 
-GLenum xiDt_GetError(OglContext* gc) {
-    GlxClientContext& head = headOf(gc);
-    const GlxClientContext& primary = *head.primaryScreenContext;
-    TakenErrors& taken = head.xineramaGlobal->takenErrors;
-    // Inside a primitive the primary refuses the query, as one screen does.
-    if (taken.empty() || primary.clientState.pendingError != GL_NO_ERROR ||
-        primary.renderContext->inBeginEnd) {
-        return callSlot<&ProcTable::GetError>(primary);
-    }
-    const GLenum error = taken.take();
-    // A switch to a single screen waits for them, since that screen's own tables don't know them.
-    if (taken.empty()) resumePendingSwitch(head);
-    return error;
-}
+GLenum xiDt_GetError(OglContext* gc) { return giveError(headOf(gc)); }
 
 void xiDt_DrawBuffer(OglContext* gc, GLenum mode) {
     xiDt_Enabled<&ProcTable::DrawBuffer>(gc, mode);
