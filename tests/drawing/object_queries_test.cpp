@@ -98,6 +98,23 @@ TEST_F(ObjectQueriesTest, QueriesInsideAPrimitiveThatACalledListOpensGiveOneErro
     }
 }
 
+/// Once glGetError has given the error that the server kept, the client records its own again, for
+/// what it refuses in the next primitive.
+TEST_F(ObjectQueriesTest, AfterTheKeptErrorIsGivenARefusedQueryRaisesOneAgain) {
+    for (const ObjectQuery& each : queries) {
+        SCOPED_TRACE(each.name);
+        glCallList(begin);
+        EXPECT_EQ(bytesWrittenBy(each.query), 0U);
+        glEnd();
+        EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
+
+        glBegin(GL_POINTS);
+        EXPECT_EQ(bytesWrittenBy(each.query), 0U);
+        glEnd();
+        EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION}) << "in the next primitive";
+    }
+}
+
 /// The strings are kept, but not the empty answer to a question that came inside a primitive.
 TEST_F(ObjectQueriesTest, AStringAskedInsideAPrimitiveIsAskedAgainOutside) {
     glBegin(GL_POINTS);

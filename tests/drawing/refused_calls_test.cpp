@@ -136,6 +136,45 @@ TEST_F(RefusedCallsTest, AListCannotBeginInsideAPrimitive) {
     }
 }
 
+/// A called list leaves the client in doubt of where the server stands. A glBegin of any mode that
+/// every server takes ends the doubt, so that what OpenGL forbids in the primitive is refused
+/// again: client state too, which no server would see.
+TEST_F(RefusedCallsTest, ClientStateIsRefusedInsideEveryPrimitiveAfterACalledList) {
+    const GLuint white = glGenLists(2);
+    const GLuint end = white + 1;
+    glNewList(white, GL_COMPILE);
+    glColor3f(1, 1, 1);
+    glEndList();
+    glNewList(end, GL_COMPILE);
+    glEnd();
+    glEndList();
+    const struct {
+        const char* what;
+        GLuint list;
+        bool insidePrimitive;
+    } doubts[] = {
+        {"after a list called outside a primitive", white, false},
+        {"after a list that ends the primitive", end, true},
+    };
+    for (const auto& doubt : doubts) {
+        SCOPED_TRACE(doubt.what);
+        for (GLenum mode = GL_POINTS; mode <= GL_POLYGON; ++mode) {
+            SCOPED_TRACE(testing::Message() << "glBegin(" << mode << ")");
+            if (doubt.insidePrimitive) glBegin(GL_POINTS);
+            glCallList(doubt.list);
+            glBegin(mode);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glEnd();
+            EXPECT_EQ(glGetError(), GLenum{GL_INVALID_OPERATION});
+            GLint alignment = 0;
+            glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+            EXPECT_EQ(alignment, 4);
+            glPixelStorei(GL_PACK_ALIGNMENT, 4);  // whatever became of it in this mode
+        }
+    }
+    EXPECT_TRUE(drawsEverywhere());
+}
+
 TEST_F(RefusedCallsTest, CopiesTakeWhatTheCopyCommandTakes) {
     glBindTexture(GL_TEXTURE_1D, 1);
     glBindTexture(GL_TEXTURE_2D, 2);

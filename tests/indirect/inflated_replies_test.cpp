@@ -160,6 +160,13 @@ constexpr SizeDamage kSmallerSize[] = {
          setSizes(reply, eachOf(reply, [](uint32_t size) { return size / 2; }));
      }}};
 
+/// Sizes that each pass for an object's, though together they make more values than a server
+/// counts.
+constexpr SizeDamage kUncountableSizes[] = {
+    {"each size 65536", [](WireBytes& reply) {
+         setSizes(reply, eachOf(reply, [](uint32_t) -> uint32_t { return 1U << 16; }));
+     }}};
+
 /// What the inflating server does to the replies that it lets through. It may change between
 /// queries.
 class Harm {
@@ -228,13 +235,20 @@ protected:
     /// inflated or as they are; `check(bytes written, object)` for each.
     void expectForEach(std::span<const SizeDamage> damages, std::initializer_list<bool> inflations,
                        const std::function<void(size_t, const ObjectQuery&)>& check) {
+        expectForEach(objects_, damages, inflations, check);
+    }
+
+    /// The same for these queries alone.
+    void expectForEach(std::span<const ObjectQuery> queries, std::span<const SizeDamage> damages,
+                       std::initializer_list<bool> inflations,
+                       const std::function<void(size_t, const ObjectQuery&)>& check) {
         for (const SizeDamage& damage : damages) {
             for (const bool inflateObjects : inflations) {
                 SCOPED_TRACE(testing::Message()
                              << damage.name << " in the size answers, and the objects' replies "
                              << (inflateObjects ? "inflated" : "as they are"));
                 harm_.set(inflateObjects, &damage);
-                for (const ObjectQuery& each : objects_) {
+                for (const ObjectQuery& each : queries) {
                     SCOPED_TRACE(each.name);
                     check(bytesWrittenBy(each.query), each);
                 }
@@ -276,6 +290,18 @@ TEST_P(InflatedReplies, StoreNoMoreThanBothAnswersHold) {
     expectForEach(kLargerSizes, {false}, withinObject);
     // Where both answers claim more than the object, nothing tells the library otherwise.
     expectForEach(kSmallerSize, {false, true}, withinObject);
+}
+
+/// Orders of 65536 by 65536 are too many coefficients for any server, whatever the reply brings.
+TEST_P(InflatedReplies, TakeAMapOfMoreCoefficientsThanAServerCountsForNone) {
+    constexpr GLfloat kCorners[16] = {1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 1, 1, 1, 1, 1};
+    glMap2f(GL_MAP2_COLOR_4, 0, 1, 4, 2, 0, 1, 8, 2, kCorners);
+    const ObjectQuery surface = {
+        "glGetMapfv of a surface of colours", sizeof(kCorners),
+        [](void* to) { glGetMapfv(GL_MAP2_COLOR_4, GL_COEFF, static_cast<GLfloat*>(to)); }};
+    ASSERT_EQ(bytesWrittenBy(surface.query), surface.size);
+    expectForEach({&surface, 1}, kUncountableSizes, {false, true},
+                  [](size_t written, const ObjectQuery&) { EXPECT_EQ(written, 0U); });
 }
 
 INSTANTIATE_TEST_SUITE_P(, InflatedReplies, testing::ValuesIn(kRoads),
