@@ -82,6 +82,19 @@ TEST_F(ErrorTrap, SwallowsTheErrorsOfItsOwnRequestsAlone) {
     EXPECT_THAT(takeErrors(), ElementsAre(kXlibFailure, kXlibFailure));
 }
 
+TEST_F(ErrorTrap, KnowsItsRequestsPastTheWrapOfTheirSixteenBitNumbers) {
+    const GlxDisplayPrivate& record = open();
+    // XSync's request is the last before the wrap, and the last that Xlib has read for.
+    while ((NextRequest(display) & 0xffff) != 0xffff) XNoOp(display);
+    XSync(display, False);
+    {
+        const XErrorTrap trap(record);
+        askRefusedQuestion(record);
+        failThroughXlib();
+    }
+    EXPECT_THAT(takeErrors(), ElementsAre(kXlibFailure));
+}
+
 TEST_F(ErrorTrap, OfAnotherThreadNeitherTakesTheErrorsOfThisOneNorEndsItsTrap) {
     XInitThreads();
     const GlxDisplayPrivate& record = open();
