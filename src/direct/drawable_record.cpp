@@ -33,11 +33,15 @@ struct Findings {
 };
 
 /// Xlib asks two questions, and under the trap it notices only a failure of the second. So for a
-/// pixmap it reports the geometry, and leaves alone what only a window has.
+/// pixmap it reports the geometry, and leaves alone what only a window has. It queues both while
+/// it holds the display's lock, which is how the trap knows them from other threads' requests.
 std::optional<XWindowAttributes> askX(const GlxDisplayPrivate& display, XID xid) {
+    constexpr unsigned kQuestions = 2;
     XWindowAttributes answer{.map_state = kNotAWindow};
-    const XErrorTrap trap(display);
-    if (!XGetWindowAttributes(display.display, xid, &answer)) return std::nullopt;
+    XErrorTrap trap(display);
+    const DisplayLock lock(display.display);
+    trap.takeNextRequests(lock, kQuestions);
+    if (!_XGetWindowAttributes(display.display, xid, &answer)) return std::nullopt;
     return answer;
 }
 

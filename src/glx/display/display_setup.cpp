@@ -9,6 +9,7 @@
 #include "base/heap.h"
 #include "context/current_context.h"
 #include "context/process_settings.h"
+#include "direct/error_trap.h"
 #include "direct/interposer.h"
 #include "glx/back_ends.h"
 #include "glx/configs/screen_configs.h"
@@ -98,7 +99,9 @@ GlxDisplayPrivate* buildRecord(Display* dpy, const XExtCodes& codes) {
         .extensionNumber = codes.extension,
         .screenCount = ScreenCount(dpy),
     });
-    if (!data || !display || !learnAboutServer(*display)) return nullptr;
+    if (!data || !display) return nullptr;
+    XErrorTrap::serve(*display);
+    if (!learnAboutServer(*display)) return nullptr;
 
     data->number = codes.extension;
     data->free_private = __glXFreeDisplayPrivate;
