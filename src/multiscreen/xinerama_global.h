@@ -17,30 +17,31 @@ struct XineramaGlobal {
     // The outcome of the last render-mode switch. A new context counts as coming from every screen.
     uint32_t visibleScreenMask = 0xFFFFFFFF;
     uint32_t visibleScreenCount = 0x0FFFFFFF;
-    /// A render-mode switch came at a moment when it could not be made, and is waiting.
-    bool switchPending = false;
     GlxContextHeader waitingRoute{};  ///< The route meanwhile, of a context on a single screen.
 
     /// The application thread's slot in the thread hash of a multi-threaded program.
     unsigned recorderHashSlot = 0;
+
+    // The display list being compiled; both are 0 when there is none.
+    GLenum listMode = 0;
+    GLuint listName = 0;
+
+    /// The error that the primary's server would hold, while the context holds it instead
+    /// (held_error.h); GL_NO_ERROR for none.
+    GLenum heldError = GL_NO_ERROR;
 
     /// The drawables of the last make-current, on each physical screen.
     struct {
         XID draw[kMaxPhysicalScreens];
         XID read[kMaxPhysicalScreens];
     } screenDrawableIds{};
+
+    /// A render-mode switch came at a moment when it could not be made, and is waiting.
+    bool switchPending = false;
     /// False after a make-current that failed part of the way along the chain.
     bool fullyBound = false;
-
-    // The display list being compiled; both are 0 when there is none.
-    GLenum listMode = 0;
-    GLuint listName = 0;
-
     /// The pixels being read are the source of a copy, and so are to skip pixel transfer.
     bool copyInProgress = false;
-    /// The error that the primary's server would hold, while the context holds it instead
-    /// (held_error.h); GL_NO_ERROR for none.
-    GLenum heldError = GL_NO_ERROR;
 
     /// Another context uses the same list and texture names. Set by the thread that creates it.
     std::atomic<bool> sharedNames = false;
