@@ -2,8 +2,8 @@
 #pragma once
 
 #include "context/process_settings.h"
-#include "glx/display_and_hash_lock.h"
 #include "multiscreen/render_mode_switch.h"
+#include "wire/display_and_hash_lock.h"
 
 namespace qor {
 
@@ -23,7 +23,8 @@ public:
 /// The scope in which a context is created, bound or released on `dpy`.
 class [[nodiscard]] ContextChange {
 public:
-    explicit ContextChange(Display* dpy) : lock_(dpy) {}
+    explicit ContextChange(Display* dpy, RoundTrips roundTrips = RoundTrips::Aside)
+        : lock_(dpy, roundTrips) {}
 
 private:
     DisplayAndHashLock lock_;

@@ -59,10 +59,9 @@ void onThreadExit(thread_t thread) {
     // Another thread may take this one for finished, and be closing the display.
     const ScopedLock keepOpen(displayCloseLock);
     Display* dpy = __glXGetCurrentMasterContext().currentDisplay;
-    const ContextChange change(dpy);
-
     // The thread may have destroyed its window first, and the server then objects to the release.
     // The program has made no call that would deserve an X error.
+    const ContextChange change(dpy, RoundTrips::Inside);
     std::optional<XErrorTrap> trap;
     if (const GlxDisplayPrivate* display = __glXCommonInit(dpy)) trap.emplace(*display);
     if (!releaseCurrentContext()) abandonCurrentContext();

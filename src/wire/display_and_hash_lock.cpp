@@ -1,0 +1,39 @@
+#include "wire/display_and_hash_lock.h"
+
+namespace qor {
+namespace {
+
+/// The calling thread's scope, while it holds its locks.
+[[gnu::tls_model("initial-exec")]] constinit thread_local DisplayAndHashLock* heldScope = nullptr;
+
+}  // namespace
+
+DisplayAndHashLock::DisplayAndHashLock(Display* dpy, RoundTrips roundTrips)
+    : display_(dpy), roundTrips_(roundTrips) {
+    take();
+}
+
+DisplayAndHashLock::~DisplayAndHashLock() { letGo(); }
+
+void DisplayAndHashLock::take() {
+    if (display_) XLockDisplay(display_);
+    hash_.emplace();
+    heldScope = this;
+}
+
+void DisplayAndHashLock::letGo() {
+    heldScope = nullptr;
+    hash_.reset();
+    if (display_) XUnlockDisplay(display_);
+}
+
+RoundTripAside::RoundTripAside()
+    : scope_(heldScope && heldScope->roundTrips_ == RoundTrips::Aside ? heldScope : nullptr) {
+    if (scope_) scope_->letGo();
+}
+
+RoundTripAside::~RoundTripAside() {
+    if (scope_) scope_->take();
+}
+
+}  // namespace qor
