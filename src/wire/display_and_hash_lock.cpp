@@ -1,5 +1,7 @@
 #include "wire/display_and_hash_lock.h"
 
+#include <utility>
+
 namespace qor {
 namespace {
 
@@ -25,6 +27,19 @@ void DisplayAndHashLock::letGo() {
     heldScope = nullptr;
     hash_.reset();
     if (display_) XUnlockDisplay(display_);
+}
+
+void letGoOfDisplay() {
+    DisplayAndHashLock* scope = heldScope;
+    if (!scope || !scope->display_ || scope->keepsDisplay_) return;
+    XUnlockDisplay(std::exchange(scope->display_, nullptr));
+}
+
+KeepDisplay::KeepDisplay()
+    : scope_(heldScope), kept_(scope_ && std::exchange(scope_->keepsDisplay_, true)) {}
+
+KeepDisplay::~KeepDisplay() {
+    if (scope_) scope_->keepsDisplay_ = kept_;
 }
 
 RoundTripAside::RoundTripAside()

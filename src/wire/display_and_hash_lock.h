@@ -40,12 +40,39 @@ public:
 private:
     friend class RoundTripAside;
 
+    friend void letGoOfDisplay();
+    friend class KeepDisplay;
+
     void take();
     void letGo();
 
+    /// Null once the scope has let go of the display for good.
     Display* display_;
     RoundTrips roundTrips_;
+    bool keepsDisplay_ = false;
     std::optional<ThreadHashLock> hash_;
+};
+
+/// Lets go of the display of the calling thread's DisplayAndHashLock for the rest of the scope,
+/// which keeps ThreadHashLock. For the part of a change that leaves the display alone, such as a
+/// core module's binding, which may take its time: the display's other threads need not wait for
+/// it. Letting go first keeps the order of the locks. From here on the scope calls Xlib on the
+/// display only in a RoundTripAside, since Xlib waits there for any thread that holds XLockDisplay,
+/// and that thread may be waiting for ThreadHashLock.
+void letGoOfDisplay();
+
+/// Keeps letGoOfDisplay from letting go while it lives: for a step that the scope follows with
+/// requests of its own, such as the release of a direct context before an indirect one is bound.
+class [[nodiscard]] KeepDisplay {
+public:
+    KeepDisplay();
+    ~KeepDisplay();
+    KeepDisplay(const KeepDisplay&) = delete;
+    KeepDisplay& operator=(const KeepDisplay&) = delete;
+
+private:
+    DisplayAndHashLock* scope_;
+    bool kept_;
 };
 
 /// Lets go of the calling thread's DisplayAndHashLock, if it is in one whose round trips go aside,

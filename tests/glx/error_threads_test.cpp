@@ -40,6 +40,7 @@ struct Stand {
 constexpr Stand kIndirect = {"Indirect", 0};
 constexpr Stand kIndirectWall = {"IndirectWall", 4, true};
 constexpr Stand kDirect = {"Direct", 1};
+constexpr Stand kDirectWall = {"DirectWall", 4};
 
 /// What the GLX thread does in each round.
 enum class Work { BindAndRelease, CreateAndDestroy, BindToNewWindows };
@@ -58,9 +59,10 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {kIndirect, Work::BindAndRelease},   {kIndirect, Work::CreateAndDestroy},
-    {kIndirect, Work::BindToNewWindows}, {kIndirectWall, Work::BindAndRelease},
-    {kDirect, Work::BindAndRelease},
+    {kIndirect, Work::BindAndRelease},     {kIndirect, Work::CreateAndDestroy},
+    {kIndirect, Work::BindToNewWindows},   {kIndirectWall, Work::BindAndRelease},
+    {kDirect, Work::BindAndRelease},       {kDirect, Work::BindToNewWindows},
+    {kDirectWall, Work::BindToNewWindows},
 };
 
 class ErrorsBesideGlx : public GlxTest,
@@ -82,7 +84,7 @@ protected:
     static Errors errorKind() { return std::get<1>(GetParam()); }
 
     /// One round of the GLX thread's work; false if a call failed.
-    bool doRound(const GlWindow& gl) const {
+    bool doRound(const GlWindow& gl) {
         switch (work()) {
             case Work::BindAndRelease:
                 return glXMakeCurrent(display, gl.window, gl.context) &&
@@ -92,9 +94,14 @@ protected:
                 if (context) glXDestroyContext(display, context);
                 return context != nullptr;
             }
-            case Work::BindToNewWindows:
-                return glXMakeCurrent(display, createWindow(display, kSmallWindow, gl.visual.get()),
-                                      gl.context);
+            case Work::BindToNewWindows: {
+                // The window of the round before goes, so that the library's records stay few.
+                const Window window = createWindow(display, kSmallWindow, gl.visual.get());
+                const bool made = glXMakeCurrent(display, window, gl.context);
+                if (lastWindow_ != None) XDestroyWindow(display, lastWindow_);
+                lastWindow_ = window;
+                return made;
+            }
         }
         return false;
     }
@@ -113,6 +120,7 @@ protected:
 
 private:
     std::optional<ScopedEnv> forceIndirect_;
+    Window lastWindow_ = None;
 };
 
 TEST_P(ErrorsBesideGlx, StallNeither) {
