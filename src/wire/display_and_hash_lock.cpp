@@ -10,10 +10,7 @@ namespace {
 
 }  // namespace
 
-DisplayAndHashLock::DisplayAndHashLock(Display* dpy, RoundTrips roundTrips)
-    : display_(dpy), roundTrips_(roundTrips) {
-    take();
-}
+DisplayAndHashLock::DisplayAndHashLock(Display* dpy) : display_(dpy) { take(); }
 
 DisplayAndHashLock::~DisplayAndHashLock() { letGo(); }
 
@@ -42,8 +39,7 @@ KeepDisplay::~KeepDisplay() {
     if (scope_) scope_->keepsDisplay_ = kept_;
 }
 
-RoundTripAside::RoundTripAside()
-    : scope_(heldScope && heldScope->roundTrips_ == RoundTrips::Aside ? heldScope : nullptr) {
+RoundTripAside::RoundTripAside() : scope_(heldScope) {
     if (scope_) scope_->letGo();
 }
 

@@ -9,14 +9,6 @@
 
 namespace qor {
 
-/// Whether the round trips of a DisplayAndHashLock go out of it.
-enum class RoundTrips {
-    Aside,
-    /// The scope keeps both locks throughout. For one that holds an XErrorTrap, since the trap
-    /// takes every error of the display, and only one thread at a time may do that.
-    Inside,
-};
-
 /// ThreadHashLock for a scope that talks to `dpy`, which may be null, and to no other display.
 ///
 /// A program may call GLX inside XLockDisplay. So the display has to come first here too: a thread
@@ -32,7 +24,7 @@ enum class RoundTrips {
 /// Scopes don't nest, as ThreadHashLock doesn't.
 class [[nodiscard]] DisplayAndHashLock {
 public:
-    explicit DisplayAndHashLock(Display* dpy, RoundTrips roundTrips = RoundTrips::Aside);
+    explicit DisplayAndHashLock(Display* dpy);
     ~DisplayAndHashLock();
     DisplayAndHashLock(const DisplayAndHashLock&) = delete;
     DisplayAndHashLock& operator=(const DisplayAndHashLock&) = delete;
@@ -48,7 +40,6 @@ private:
 
     /// Null once the scope has let go of the display for good.
     Display* display_;
-    RoundTrips roundTrips_;
     bool keepsDisplay_ = false;
     std::optional<ThreadHashLock> hash_;
 };
@@ -75,8 +66,8 @@ private:
     bool kept_;
 };
 
-/// Lets go of the calling thread's DisplayAndHashLock, if it is in one whose round trips go aside,
-/// and takes it again at the end. Outside a scope, or inside the program's own XLockDisplay, the
+/// Lets go of the calling thread's DisplayAndHashLock, if it is in one, and takes it again at the
+/// end. Outside a scope, or inside the program's own XLockDisplay, the
 /// round trip is made as it would be anyway.
 class [[nodiscard]] RoundTripAside {
 public:

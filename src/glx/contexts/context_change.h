@@ -23,8 +23,7 @@ public:
 /// The scope in which a context is created, bound or released on `dpy`.
 class [[nodiscard]] ContextChange {
 public:
-    explicit ContextChange(Display* dpy, RoundTrips roundTrips = RoundTrips::Aside)
-        : lock_(dpy, roundTrips) {}
+    explicit ContextChange(Display* dpy) : lock_(dpy) {}
 
 private:
     DisplayAndHashLock lock_;

@@ -60,8 +60,9 @@ void onThreadExit(thread_t thread) {
     const ScopedLock keepOpen(displayCloseLock);
     Display* dpy = __glXGetCurrentMasterContext().currentDisplay;
     // The thread may have destroyed its window first, and the server then objects to the release.
-    // The program has made no call that would deserve an X error.
-    const ContextChange change(dpy, RoundTrips::Inside);
+    // The program has made no call that would deserve an X error. The trap knows the release's
+    // requests by their numbers, so the release may wait outside the locks as any other does.
+    const ContextChange change(dpy);
     std::optional<XErrorTrap> trap;
     if (const GlxDisplayPrivate* display = __glXCommonInit(dpy)) trap.emplace(*display);
     if (!releaseCurrentContext()) abandonCurrentContext();
