@@ -127,6 +127,12 @@ struct GlxClientContext : GlxContextHeader {
     GlxDrawable* drawDrawable;
     GlxDrawable* readDrawable;
     thread_t ownerThread;
+    /// The thread that is making it current, from its claim until its make-current ends. The
+    /// round trips come in between, outside ThreadHashLock.
+    thread_t bindingThread;
+    /// The changes underway that lean on it across their round trips: the make-current that claimed
+    /// it, creations that share with it. Destroyed, it is freed once none is left.
+    int claims;
 
     /// Slot functions reach it through their handle's `clientState`, never through this member:
     /// a core module that relays commands encodes them with a record of its own.

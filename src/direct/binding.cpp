@@ -60,7 +60,6 @@ bool cglxdMakeGlxDrawCurrent(GlxDisplayPrivate& display, XID draw, XID read,
                              GlxClientContext& context, const GlxClientContext& previous,
                              unsigned slot) {
     if (context.renderMode != GL_RENDER) return false;
-    XFlush(display.display);
 
     DrawableUse drawRecord = findOrCreate(display, context, draw, slot);
     if (!drawRecord) return false;

@@ -11,6 +11,7 @@
 #include "direct/module_search.h"
 #include "dispatch/dispatch_variables.h"
 #include "glcore/core_module.h"
+#include "wire/display_and_hash_lock.h"
 
 namespace qor {
 namespace {
@@ -108,7 +109,14 @@ bool initScreen(GlxScreenRecord& record, const GlxDisplayPrivate& display, Graph
 }  // namespace
 
 bool __glxcLoadInitModule(GlxDisplayPrivate& display, int screen, unsigned threadHashSize) {
-    std::optional<GraphicsDevice> device = identifyDevice(display, screen);
+    std::optional<GraphicsDevice> device;
+    {
+        // Asking the server reads nothing that another thread changes, but that thread may load
+        // the module and prepare the screen meanwhile.
+        const RoundTripAside aside;
+        device = identifyDevice(display, screen);
+    }
+    if (display.screens[screen].coreState == CoreState::Ready) return true;
     if (!device) return false;
 
     const GlxScreenRecord& displayWide = displayWideRecordOf(display);

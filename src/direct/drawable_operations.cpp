@@ -3,7 +3,7 @@
 #include "context/current_context.h"
 #include "direct/drawable_list.h"
 #include "direct/drawable_record.h"
-#include "wire/request.h"
+#include "wire/display_and_hash_lock.h"
 
 namespace qor {
 namespace {
@@ -71,8 +71,8 @@ std::optional<float> videoResizeFactorOf(const GlxDisplayPrivate& display, XID d
 
 std::optional<unsigned> transparentIndexOf(GlxDisplayPrivate& display, Window overlay,
                                            Window underlay) {
-    const ExclusiveDisplay exclusive(display.display);  // a new record takes round trips
-    const ThreadHashLock lock;
+    // A new record's questions to the server go aside, so the scope needs no lock of the display.
+    const DisplayAndHashLock lock(nullptr);
     const unsigned slot = callersHashSlot();
     const DrawableUse below = useDrawable(cglxdFindGlxDrawable(display, underlay, slot));
     if (!below) return std::nullopt;

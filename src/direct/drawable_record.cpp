@@ -7,10 +7,12 @@
 #include "base/heap.h"
 #include "direct/config_search.h"
 #include "direct/drawable_attributes.h"
+#include "direct/drawable_list.h"
 #include "direct/error_trap.h"
 #include "direct/graphics_device.h"
 #include "direct/pix_format.h"
 #include "glcore/core_module.h"
+#include "wire/display_and_hash_lock.h"
 
 namespace qor {
 namespace {
@@ -119,9 +121,16 @@ std::optional<Findings> examine(const GlxDisplayPrivate& display, const GlxClien
 
 }  // namespace
 
+// The questions go outside the caller's locks, and another thread may make a record of the same
+// drawable meanwhile. That one is kept, and the answers are dropped.
 GlxDrawable* cglxdCreateGlxDrawable(GlxDisplayPrivate& display, const GlxClientContext* context,
                                     XID xid, unsigned ownerSlot) {
-    std::optional<Findings> found = examine(display, context, xid);
+    std::optional<Findings> found;
+    {
+        const RoundTripAside aside;
+        found = examine(display, context, xid);
+    }
+    if (GlxDrawable* meanwhile = lookUpDrawable(display, xid)) return meanwhile;
     if (!found || !createPixFormat(*found->config)) return nullptr;
     GlxScreenRecord& screen = display.screens[found->screen];
     if (screen.coreState != CoreState::Ready) return nullptr;

@@ -8,6 +8,7 @@
 #include "direct/binding.h"
 #include "multiscreen/dispatch_mode.h"
 #include "multiscreen/render_mode_switch.h"
+#include "wire/display_and_hash_lock.h"
 #include "wire/screen_drawables.h"
 
 namespace qor {
@@ -19,8 +20,12 @@ constexpr SourcePlace kWorkerConflictPlace = {"cglxdmakecurrent", 1096};
 bool findScreenDrawables(const GlxDisplayPrivate& display, XID drawable,
                          std::span<XID, kMaxPhysicalScreens> ids) {
     if (ids.front() == drawable) return true;
-    const std::optional<ScreenDrawables> found =
-        drawable == None ? ScreenDrawables{} : __glXPanoramiXInfo(display, drawable);
+    std::optional<ScreenDrawables> found = ScreenDrawables{};
+    if (drawable != None) {
+        // Nothing is bound yet, and the context being bound is claimed.
+        const RoundTripAside aside;
+        found = __glXPanoramiXInfo(display, drawable);
+    }
     if (found) std::copy(found->ids.begin(), found->ids.end(), ids.begin());
     return found.has_value();
 }

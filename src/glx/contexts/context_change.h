@@ -2,8 +2,8 @@
 #pragma once
 
 #include "context/process_settings.h"
-#include "glx/display_and_hash_lock.h"
 #include "multiscreen/render_mode_switch.h"
+#include "wire/display_and_hash_lock.h"
 
 namespace qor {
 

@@ -2,6 +2,7 @@
 // that tells the server about an indirect context.
 
 #include <cstdlib>
+#include <optional>
 
 #include "direct/config_search.h"
 #include "direct/pix_format.h"
@@ -126,6 +127,9 @@ GLXContext createContext(Display* dpy, const CreationForm& form, ContextRecipe r
         const ContextChange change(dpy);
         recipe.share = contextOf(shareList);
         if (shareList && !(recipe.share && isUsable(*recipe.share))) return nullptr;
+        // The creation's round trips go outside the change's locks.
+        std::optional<ContextClaim> leaning;
+        if (recipe.share) leaning.emplace(*recipe.share, ContextClaim::Leaning);
         context = buildContext(*display, form, recipe);
         if (!context) return nullptr;
         addToContextList(*context);

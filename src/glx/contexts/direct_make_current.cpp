@@ -6,9 +6,11 @@
 #include "direct/interposer.h"
 #include "glx/contexts/make_current.h"
 #include "glx/display/display_setup.h"
+#include "glx/threads/thread_checks.h"
 #include "multiscreen/dispatch_mode.h"
 #include "multiscreen/screen_binding.h"
 #include "multiscreen/xinerama_global.h"
+#include "wire/display_and_hash_lock.h"
 #include "wire/protocol.h"
 
 namespace qor {
@@ -71,15 +73,25 @@ bool release(GlxClientContext& current) {
 
 }  // namespace
 
+// What a core module does takes no lock of the display's, and may wait for its device, so a direct
+// make-current lets go of the display before it calls the module. Its own questions to the server
+// about new drawables go aside, and the context being bound is claimed meanwhile.
 Bool cglxdMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* context) {
     GlxClientContext& previous = __glXGetCurrentMasterContext();
-    if (!context) return release(previous);
+    if (!context) {
+        letGoOfDisplay();
+        return release(previous);
+    }
 
     GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
     if (!display) return False;
     const Binding binding{dpy, withoutGlxPixmap(*display, draw), withoutGlxPixmap(*display, read),
                           kNoContextTag};
+    // The core module draws through a connection of its own, which must find the drawables there.
+    XFlush(dpy);
+    letGoOfDisplay();
 
+    const ContextClaim claim(*context, ContextClaim::Binding);
     drainScreens(previous);
     if (context == &previous && isBoundTo(previous, binding)) return !hasLostADrawable(previous);
     if (!bind(*display, *context, replacedIn(*context, previous), binding)) return False;

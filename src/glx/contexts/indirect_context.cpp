@@ -7,8 +7,10 @@
 #include "glx/contexts/context_record.h"
 #include "glx/contexts/make_current.h"
 #include "glx/display/display_setup.h"
+#include "glx/threads/thread_checks.h"
 #include "indirect/indirect_tables.h"
 #include "indirect/rendering_record.h"
+#include "wire/display_and_hash_lock.h"
 #include "wire/request.h"
 
 namespace qor {
@@ -51,18 +53,27 @@ void recoverFromRefusal(const GlxDisplayPrivate& display, GlxClientContext& curr
             .value_or(current.contextTag);
 }
 
+/// bindOnServer outside the change's locks. Until the reply, the calling thread's current context
+/// stays current, and `context` is claimed.
+std::optional<uint32_t> bindAside(const GlxDisplayPrivate& display, XID draw, XID read, XID context,
+                                  uint32_t previousTag) {
+    const RoundTripAside aside;
+    return bindOnServer(display, draw, read, context, previousTag);
+}
+
 Bool cglxiMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* context) {
     const GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
     if (!display) return False;
     GlxClientContext& previous = __glXGetCurrentMasterContext();
 
     if (!context) {
-        if (!bindOnServer(*display, None, None, None, previous.contextTag)) return False;
+        if (!bindAside(*display, None, None, None, previous.contextTag)) return False;
         abandonCurrentContext();
         return True;
     }
+    const ContextClaim claim(*context, ContextClaim::Binding);
     const std::optional<uint32_t> tag =
-        bindOnServer(*display, draw, read, context->contextXid, previous.contextTag);
+        bindAside(*display, draw, read, context->contextXid, previous.contextTag);
     if (!tag) {
         recoverFromRefusal(*display, previous);
         return False;

@@ -1,5 +1,7 @@
 #include "glx/contexts/make_current.h"
 
+#include <optional>
+
 #include "context/current_context.h"
 #include "direct/interposer.h"
 #include "glx/back_ends.h"
@@ -8,6 +10,7 @@
 #include "glx/handles.h"
 #include "glx/threads/thread_checks.h"
 #include "glx/threads/threads.h"
+#include "wire/display_and_hash_lock.h"
 
 namespace qor {
 namespace {
@@ -87,7 +90,12 @@ bool makeWayFor(const GlxClientContext* context, const Display* dpy) {
     if (!context || !isUsable(*context) || !mayTake(*context)) return false;
     const GlxClientContext& current = __glXGetCurrentMasterContext();
     if (takesOver(*context, current, dpy)) return true;
-    if (releaseCurrentContext()) return true;
+    {
+        // An indirect context is bound with requests of this same scope.
+        std::optional<KeepDisplay> keep;
+        if (!context->isDirect) keep.emplace();
+        if (releaseCurrentContext()) return true;
+    }
 
     // What the server thinks of the old context is no concern of a core module's.
     if (current.isDirect || !context->isDirect) return false;

@@ -6,9 +6,9 @@
 #include "direct/drawable_list.h"
 #include "glx/back_ends.h"
 #include "glx/display/display_setup.h"
-#include "glx/display_and_hash_lock.h"
 #include "glx/handles.h"
 #include "glx/sgix_request.h"
+#include "wire/display_and_hash_lock.h"
 #include "wire/request.h"
 
 namespace qor {

@@ -9,8 +9,8 @@
 #include "direct/config_search.h"
 #include "direct/glx_window_list.h"
 #include "glx/display/display_setup.h"
-#include "glx/display_and_hash_lock.h"
 #include "glx/handles.h"
+#include "wire/display_and_hash_lock.h"
 #include "wire/request.h"
 #include "wire/screen_drawables.h"
 

@@ -3,11 +3,14 @@
 #include <cstdio>
 
 #include "context/current_context.h"
+#include "glx/contexts/context_record.h"
 
 namespace qor {
 namespace {
 
 bool isCurrentElsewhere(const GlxClientContext& context) {
+    const thread_t binder = context.bindingThread;
+    if (binder != 0 && binder != thr_self()) return true;
     if (isMultiThreaded()) return cglxMTGcIsCurrent(context, callersHashSlot());
     return &context == &__glXGetCurrentMasterContext() && context.ownerThread != thr_self();
 }
@@ -45,8 +48,19 @@ bool checkNotCurrentElsewhere(const GlxClientContext& context, SourcePlace place
 }
 
 bool isCurrentAnywhere(const GlxClientContext& context) {
-    return &context == &__glXGetCurrentMasterContext() ||
+    return context.claims > 0 || &context == &__glXGetCurrentMasterContext() ||
            cglxMTGcIsCurrent(context, callersHashSlot());
+}
+
+ContextClaim::ContextClaim(GlxClientContext& context, Kind kind) : context_(context), kind_(kind) {
+    ++context_.claims;
+    if (kind_ == Binding) context_.bindingThread = thr_self();
+}
+
+ContextClaim::~ContextClaim() {
+    if (kind_ == Binding) context_.bindingThread = 0;
+    --context_.claims;
+    if (isDestroyed(context_) && !isCurrentAnywhere(context_)) freeDestroyedContext(context_);
 }
 
 }  // namespace qor

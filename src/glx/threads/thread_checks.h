@@ -18,6 +18,24 @@ bool cglxMTGcIsCurrent(const GlxClientContext& context, unsigned slot);
 /// False, with a diagnostic, if another thread has `context` current.
 [[nodiscard]] bool checkNotCurrentElsewhere(const GlxClientContext& context, SourcePlace place);
 
+/// Whether `context` is current in any thread, or claimed by a change that is underway.
 bool isCurrentAnywhere(const GlxClientContext& context);
+
+/// Keeps `context` from being freed while it lives, and when `binding`, from being made current by
+/// any other thread. It is made and ends under ThreadHashLock; in between, the change that holds it
+/// makes its round trips without the lock. A destroyed context that is current nowhere once the
+/// last claim ends is freed then.
+class [[nodiscard]] ContextClaim {
+public:
+    enum Kind { Binding, Leaning };
+    ContextClaim(GlxClientContext& context, Kind kind);
+    ~ContextClaim();
+    ContextClaim(const ContextClaim&) = delete;
+    ContextClaim& operator=(const ContextClaim&) = delete;
+
+private:
+    GlxClientContext& context_;
+    Kind kind_;
+};
 
 }  // namespace qor

@@ -59,10 +59,10 @@ void onThreadExit(thread_t thread) {
     // Another thread may take this one for finished, and be closing the display.
     const ScopedLock keepOpen(displayCloseLock);
     Display* dpy = __glXGetCurrentMasterContext().currentDisplay;
-    const ContextChange change(dpy);
-
     // The thread may have destroyed its window first, and the server then objects to the release.
-    // The program has made no call that would deserve an X error.
+    // The program has made no call that would deserve an X error. The trap knows the release's
+    // requests by their numbers, so the release may wait outside the locks as any other does.
+    const ContextChange change(dpy);
     std::optional<XErrorTrap> trap;
     if (const GlxDisplayPrivate* display = __glXCommonInit(dpy)) trap.emplace(*display);
     if (!releaseCurrentContext()) abandonCurrentContext();

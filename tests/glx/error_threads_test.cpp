@@ -1,0 +1,177 @@
+// A thread inside GLX beside a thread of the same display that earns X errors. Xlib locks the
+// display for the program before it calls the error handler, so a GLX call that held that lock
+// while it waited for its reply would never see it. Each test runs in a process of its own, and a
+// stall ends it with the failure.
+
+#include "glx_fixture.h"
+
+#include "support/scoped_env.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kRounds = 200;
+/// The rounds take well under a second, and a sanitizer makes that several times longer.
+constexpr auto kRoundsLimit = 60s;
+/// IDs that belong to nobody.
+constexpr XID kNoWindow = 0x0fffe000;
+constexpr XID kNoDrawable = 0x0ffff000;
+
+/// Where the GLX thread makes its contexts current.
+struct Stand {
+    const char* name;
+    int screens;  ///< Of the stand-in server; 0 for the headless server and its indirect contexts.
+    bool forceIndirect = false;
+};
+
+constexpr Stand kIndirect = {"Indirect", 0};
+constexpr Stand kIndirectWall = {"IndirectWall", 4, true};
+constexpr Stand kDirect = {"Direct", 1};
+constexpr Stand kDirectWall = {"DirectWall", 4};
+
+/// What the GLX thread does in each round.
+enum class Work { BindAndRelease, CreateAndDestroy, BindToNewWindows };
+
+/// What the other thread's requests earn.
+enum class Errors {
+    /// An error of a request without a reply comes in while the thread waits for a later reply.
+    BeforeTheReply,
+    /// Only the request that the thread waits for has an error.
+    InPlaceOfTheReply,
+};
+
+struct Case {
+    Stand stand;
+    Work work;
+};
+
+const Case kCases[] = {
+    {kIndirect, Work::BindAndRelease},     {kIndirect, Work::CreateAndDestroy},
+    {kIndirect, Work::BindToNewWindows},   {kIndirectWall, Work::BindAndRelease},
+    {kDirect, Work::BindAndRelease},       {kDirect, Work::BindToNewWindows},
+    {kDirectWall, Work::BindToNewWindows},
+};
+
+class ErrorsBesideGlx : public GlxTest,
+                        public testing::WithParamInterface<std::tuple<Case, Errors>> {
+protected:
+    void SetUp() override {
+        XInitThreads();
+        const Stand& on = stand();
+        if (on.forceIndirect) forceIndirect_.emplace("QOR_OGL_FORCE_INDIRECT", "1");
+        if (on.screens == 0) {
+            connectToHeadless();
+        } else {
+            connect({.screens = on.screens, .keepLog = false});
+        }
+    }
+
+    static const Stand& stand() { return std::get<0>(GetParam()).stand; }
+    static Work work() { return std::get<0>(GetParam()).work; }
+    static Errors errorKind() { return std::get<1>(GetParam()); }
+
+    /// One round of the GLX thread's work; false if a call failed.
+    bool doRound(const GlWindow& gl) {
+        switch (work()) {
+            case Work::BindAndRelease:
+                return glXMakeCurrent(display, gl.window, gl.context) &&
+                       glXMakeCurrent(display, None, nullptr);
+            case Work::CreateAndDestroy: {
+                GLXContext context = glXCreateContext(display, gl.visual.get(), nullptr, True);
+                if (context) glXDestroyContext(display, context);
+                return context != nullptr;
+            }
+            case Work::BindToNewWindows: {
+                // The window of the round before goes, so that the library's records stay few.
+                const Window window = createWindow(display, kSmallWindow, gl.visual.get());
+                const bool made = glXMakeCurrent(display, window, gl.context);
+                if (lastWindow_ != None) XDestroyWindow(display, lastWindow_);
+                lastWindow_ = window;
+                return made;
+            }
+        }
+        return false;
+    }
+
+    /// Round trips that earn errors, until `stop`. Each counts in `loops`.
+    void earnErrors(const std::atomic<bool>& stop, std::atomic<int>& loops) const {
+        for (; !stop; ++loops) {
+            if (errorKind() == Errors::BeforeTheReply) XMapWindow(display, kNoWindow);
+            Window root = None;
+            int x = 0;
+            int y = 0;
+            unsigned size = 0;
+            XGetGeometry(display, kNoDrawable, &root, &x, &y, &size, &size, &size, &size);
+        }
+    }
+
+private:
+    std::optional<ScopedEnv> forceIndirect_;
+    Window lastWindow_ = None;
+};
+
+TEST_P(ErrorsBesideGlx, StallNeither) {
+    const GlWindow gl(display, kSmallWindow);
+    ASSERT_TRUE(glXMakeCurrent(display, None, nullptr));
+    std::atomic<bool> stop = false;
+    std::atomic<int> loops = 0;
+    std::jthread other([&] { earnErrors(stop, loops); });
+    std::future<int> failures = std::async(std::launch::async, [&] {
+        // However the threads are scheduled, the rounds and the errors overlap.
+        while (loops == 0) std::this_thread::yield();
+        int failed = 0;
+        for (int round = 0; round < kRounds || loops < kRounds; ++round) failed += !doRound(gl);
+        glXMakeCurrent(display, None, nullptr);
+        return failed;
+    });
+    if (failures.wait_for(kRoundsLimit) != std::future_status::ready) {
+        std::fprintf(stderr, "The GLX thread hangs beside the thread that earns errors\n");
+        ADD_FAILURE() << "the threads hang";
+        std::_Exit(EXIT_FAILURE);
+    }
+    stop = true;
+    other.join();
+    EXPECT_EQ(failures.get(), 0);
+
+    const std::vector<int> codes = errors.takeCodes(display);
+    EXPECT_FALSE(codes.empty());
+    EXPECT_TRUE(std::ranges::all_of(
+        codes, [](int code) { return code == BadWindow || code == BadDrawable; }));
+}
+
+std::string nameOf(Work work) {
+    switch (work) {
+        case Work::BindAndRelease: return "BindAndRelease";
+        case Work::CreateAndDestroy: return "CreateAndDestroy";
+        case Work::BindToNewWindows: return "BindToNewWindows";
+    }
+    return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ErrorsBesideGlx,
+                         testing::Combine(testing::ValuesIn(kCases),
+                                          testing::Values(Errors::BeforeTheReply,
+                                                          Errors::InPlaceOfTheReply)),
+                         [](const auto& instance) {
+                             const Case& shown = std::get<0>(instance.param);
+                             const bool before =
+                                 std::get<1>(instance.param) == Errors::BeforeTheReply;
+                             return std::string(shown.stand.name) + nameOf(shown.work) +
+                                    (before ? "ErrorsBeforeReplies" : "ErrorsInPlaceOfReplies");
+                         });
+
+}  // namespace
+}  // namespace qor::test
