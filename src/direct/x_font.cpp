@@ -96,7 +96,11 @@ Request __glXRequestDirectGlyphInfo(const GlxClientContext& context, Font font, 
 bool glxcdUseXFont(GlxClientContext& context, Font font, int first, int count, int listBase) {
     const PixelStoreMode applicationModes = context.primaryScreenContext->clientState.unpackStore;
     // Xlib lets go of its lock while it waits, and always waits for the latest request. So no other
-    // thread may send one during the series.
+    // thread may send one during the series, and only XLockDisplay keeps the program's threads out:
+    // waiting for the replies by their sequence number would take the connection's own queue of
+    // replies, which Xlib keeps to itself. So this is the one GLX call that waits under
+    // XLockDisplay, and beside a thread that reads an earlier error of its own meanwhile, it waits
+    // as long as a program that held the lock itself would.
     const ExclusiveDisplay exclusive(context.currentDisplay);
     Request request = __glXRequestDirectGlyphInfo(context, font, first, count);
     setUnpackModes(*context.route, kGlyphLayout);

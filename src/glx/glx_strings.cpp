@@ -8,6 +8,7 @@
 #include "glx/back_ends.h"
 #include "glx/display/display_setup.h"
 #include "glx/xlib_guards.h"
+#include "threads/scoped_lock.h"
 
 namespace qor {
 namespace {
@@ -48,6 +49,32 @@ constexpr auto kClientExtensionsText = [] {
 }();
 
 constexpr const char* GLXClientExtensions = kClientExtensionsText.data();
+
+/// Guards the strings that the display and screen records keep, and nothing else: it is never
+/// held while the server is asked, nor around any call of Xlib's.
+constinit mutex_t stringsLock{};
+
+/// What `cache` holds, or else what `ask` returns, kept there; and the same in `copy`, if given.
+///
+/// The server is asked with no lock held. Xlib calls the program's error handler under
+/// XLockDisplay, on whichever thread reads the error, and that thread may be waiting for a reply
+/// that comes before ours: a lock held here across the wait could be one that it waits for. Two
+/// threads may therefore both ask; the first answer is kept and the other freed.
+template <typename Ask>
+const char* keptIn(char*& cache, const char** copy, Ask ask) {
+    const auto keep = [&] {
+        if (copy) *copy = cache;
+        return cache;
+    };
+    {
+        const ScopedLock lock(stringsLock);
+        if (cache) return keep();
+    }
+    HeapPtr<char[]> answer = ask();
+    const ScopedLock lock(stringsLock);
+    if (!cache) cache = answer.release();
+    return keep();
+}
 
 }  // namespace
 
@@ -101,14 +128,13 @@ const char* __glXQueryServerString(Display* dpy, int screen, int name) {
     GlxScreenRecord* record = display ? findScreenRecord(*display, screen) : nullptr;
     if (!record || !record->configs) return nullptr;
 
-    const ExclusiveDisplay exclusive(dpy);
-    const auto cachedIn = [&](char*& cache) {
-        if (!cache) cache = QueryServerString(connectionOf(*display), screen, name).release();
-        return cache;
+    const auto cachedIn = [&](char*& cache, const char** copy = nullptr) {
+        return keptIn(cache, copy,
+                      [&] { return QueryServerString(connectionOf(*display), screen, name); });
     };
     switch (name) {
-        case GLX_VENDOR: return record->vendorString = cachedIn(display->serverVendor);
-        case GLX_VERSION: return record->versionString = cachedIn(display->serverVersion);
+        case GLX_VENDOR: return cachedIn(display->serverVendor, &record->vendorString);
+        case GLX_VERSION: return cachedIn(display->serverVersion, &record->versionString);
         case GLX_EXTENSIONS: return cachedIn(record->extensionsString);
         default: return nullptr;
     }
@@ -118,10 +144,10 @@ const char* __glXQueryExtensionsString(Display* dpy, int screen) {
     const char* serverExtensions = __glXQueryServerString(dpy, screen, GLX_EXTENSIONS);
     if (!serverExtensions) return nullptr;
 
-    const ExclusiveDisplay exclusive(dpy);
-    char*& usable = setUpScreen(dpy, screen)->usableExtensionsString;
-    if (!usable) usable = combine_strings(GLXClientExtensions, serverExtensions).release();
-    return usable;
+    GlxScreenRecord* record = setUpScreen(dpy, screen);
+    if (!record) return nullptr;
+    return keptIn(record->usableExtensionsString, nullptr,
+                  [&] { return combine_strings(GLXClientExtensions, serverExtensions); });
 }
 
 }  // namespace qor

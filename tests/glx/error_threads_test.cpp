@@ -58,6 +58,36 @@ struct Case {
     Work work;
 };
 
+/// Round trips on `display` that earn errors of `kind`, until `stop`. Each counts in `loops`.
+void earnErrors(Display* display, Errors kind, const std::atomic<bool>& stop,
+                std::atomic<int>& loops) {
+    for (; !stop; ++loops) {
+        if (kind == Errors::BeforeTheReply) XMapWindow(display, kNoWindow);
+        Window root = None;
+        int x = 0;
+        int y = 0;
+        unsigned size = 0;
+        XGetGeometry(display, kNoDrawable, &root, &x, &y, &size, &size, &size, &size);
+    }
+}
+
+/// The number of failed GLX calls that `glxThread` counts, unless it hangs: then the process ends
+/// with the failure, since the threads can be neither joined nor left.
+int failuresOf(std::future<int>& glxThread) {
+    if (glxThread.wait_for(kRoundsLimit) != std::future_status::ready) {
+        std::fprintf(stderr, "The GLX thread hangs beside the thread that earns errors\n");
+        ADD_FAILURE() << "the threads hang";
+        std::_Exit(EXIT_FAILURE);
+    }
+    return glxThread.get();
+}
+
+void expectTheirErrors(const std::vector<int>& codes) {
+    EXPECT_FALSE(codes.empty());
+    EXPECT_TRUE(std::ranges::all_of(
+        codes, [](int code) { return code == BadWindow || code == BadDrawable; }));
+}
+
 const Case kCases[] = {
     {kIndirect, Work::BindAndRelease},     {kIndirect, Work::CreateAndDestroy},
     {kIndirect, Work::BindToNewWindows},   {kIndirectWall, Work::BindAndRelease},
@@ -106,18 +136,6 @@ protected:
         return false;
     }
 
-    /// Round trips that earn errors, until `stop`. Each counts in `loops`.
-    void earnErrors(const std::atomic<bool>& stop, std::atomic<int>& loops) const {
-        for (; !stop; ++loops) {
-            if (errorKind() == Errors::BeforeTheReply) XMapWindow(display, kNoWindow);
-            Window root = None;
-            int x = 0;
-            int y = 0;
-            unsigned size = 0;
-            XGetGeometry(display, kNoDrawable, &root, &x, &y, &size, &size, &size, &size);
-        }
-    }
-
 private:
     std::optional<ScopedEnv> forceIndirect_;
     Window lastWindow_ = None;
@@ -128,7 +146,7 @@ TEST_P(ErrorsBesideGlx, StallNeither) {
     ASSERT_TRUE(glXMakeCurrent(display, None, nullptr));
     std::atomic<bool> stop = false;
     std::atomic<int> loops = 0;
-    std::jthread other([&] { earnErrors(stop, loops); });
+    std::jthread other([&] { earnErrors(display, errorKind(), stop, loops); });
     std::future<int> failures = std::async(std::launch::async, [&] {
         // However the threads are scheduled, the rounds and the errors overlap.
         while (loops == 0) std::this_thread::yield();
@@ -137,20 +155,55 @@ TEST_P(ErrorsBesideGlx, StallNeither) {
         glXMakeCurrent(display, None, nullptr);
         return failed;
     });
-    if (failures.wait_for(kRoundsLimit) != std::future_status::ready) {
-        std::fprintf(stderr, "The GLX thread hangs beside the thread that earns errors\n");
-        ADD_FAILURE() << "the threads hang";
-        std::_Exit(EXIT_FAILURE);
-    }
+    const int failed = failuresOf(failures);
     stop = true;
     other.join();
-    EXPECT_EQ(failures.get(), 0);
-
-    const std::vector<int> codes = errors.takeCodes(display);
-    EXPECT_FALSE(codes.empty());
-    EXPECT_TRUE(std::ranges::all_of(
-        codes, [](int code) { return code == BadWindow || code == BadDrawable; }));
+    EXPECT_EQ(failed, 0);
+    expectTheirErrors(errors.takeCodes(display));
 }
+
+/// The first GLX calls on a display set it up and fetch the server's strings, which it keeps. So
+/// each round opens a display of its own, on which the other thread earns its errors.
+class FirstCallsBesideErrors : public GlxTest, public testing::WithParamInterface<Errors> {
+protected:
+    void SetUp() override {
+        XInitThreads();
+        connectToHeadless();
+    }
+};
+
+TEST_P(FirstCallsBesideErrors, StallNeither) {
+    constexpr int kDisplays = 30;
+    std::future<int> failures = std::async(std::launch::async, [&] {
+        int failed = 0;
+        for (int round = 0; round < kDisplays; ++round) {
+            const XOwned<Display> fresh = openDisplay(headless.displayName());
+            const int screen = DefaultScreen(fresh.get());
+            std::atomic<bool> stop = false;
+            std::atomic<int> loops = 0;
+            std::jthread other([&] { earnErrors(fresh.get(), GetParam(), stop, loops); });
+            while (loops == 0) std::this_thread::yield();
+            int major = 0;
+            int minor = 0;
+            failed += !glXQueryVersion(fresh.get(), &major, &minor);  // The set-up alone.
+            failed += glXQueryExtensionsString(fresh.get(), screen) == nullptr;
+            failed += glXQueryServerString(fresh.get(), screen, GLX_VENDOR) == nullptr;
+            stop = true;
+            other.join();
+            expectTheirErrors(errors.takeCodes(fresh.get()));
+        }
+        return failed;
+    });
+    EXPECT_EQ(failuresOf(failures), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstCallsBesideErrors,
+                         testing::Values(Errors::BeforeTheReply, Errors::InPlaceOfTheReply),
+                         [](const auto& instance) {
+                             return instance.param == Errors::BeforeTheReply
+                                        ? "ErrorsBeforeReplies"
+                                        : "ErrorsInPlaceOfReplies";
+                         });
 
 std::string nameOf(Work work) {
     switch (work) {

@@ -89,6 +89,16 @@ bool learnAboutServer(GlxDisplayPrivate& display) {
     return AllocAndFetchScreenConfigs(display);
 }
 
+GlxDisplayPrivate* findRecordLocked(Display* dpy, const XExtCodes& codes) {
+    const DisplayListsLock lock(dpy);
+    return findRecord(dpy, codes);
+}
+
+/// The record is built with no lock held, since learning about the server takes round trips: Xlib
+/// calls the program's error handler under XLockDisplay, on whichever thread reads the error, and
+/// that thread may be waiting for a reply that comes before ours. So two threads that make the
+/// first GLX call on a display at once may both build one; the record that is in the list first
+/// is kept, and the other freed.
 GlxDisplayPrivate* buildRecord(Display* dpy, const XExtCodes& codes) {
     HeapPtr<XExtData> data = allocate<XExtData>();
     HeapPtr<GlxDisplayPrivate> display = allocateCopy(GlxDisplayPrivate{
@@ -102,16 +112,24 @@ GlxDisplayPrivate* buildRecord(Display* dpy, const XExtCodes& codes) {
     if (!data || !display) return nullptr;
     XErrorTrap::serve(*display);
     if (!learnAboutServer(*display)) return nullptr;
+    // Before the record is seen, so that each thread that finds it finds it whole. A second
+    // thread's information replaces the first's, which is the same.
+    if (display->serverMinorVersion >= 1)
+        __glXClientInfo(connectionOf(*display), display->isQorServer);
+    prepareInterposer(*display);
 
     data->number = codes.extension;
     data->free_private = __glXFreeDisplayPrivate;
     data->private_data = reinterpret_cast<XPointer>(display.get());
-    XAddToExtensionList(extensionDataOf(dpy), data.release());
-
-    if (display->serverMinorVersion >= 1)
-        __glXClientInfo(connectionOf(*display), display->isQorServer);
-    prepareInterposer(*display);
-    return display.release();
+    GlxDisplayPrivate* first = nullptr;
+    {
+        const DisplayListsLock lock(dpy);
+        first = findRecord(dpy, codes);
+        if (!first) XAddToExtensionList(extensionDataOf(dpy), data.release());
+    }
+    if (!first) return display.release();
+    freeDisplayRecord(display.release());  // A core module's screen may call Xlib as it goes.
+    return first;
 }
 
 }  // namespace
@@ -119,10 +137,9 @@ GlxDisplayPrivate* buildRecord(Display* dpy, const XExtCodes& codes) {
 GlxDisplayPrivate* __glXCommonInit(Display* dpy) {
     if (!dpy || !startLibrary()) return nullptr;
 
-    const ExclusiveDisplay exclusive(dpy);
     const XExtCodes* codes = __glXFindDisplay(dpy);
     if (!codes) return nullptr;
-    GlxDisplayPrivate* display = findRecord(dpy, *codes);
+    GlxDisplayPrivate* display = findRecordLocked(dpy, *codes);
     return display ? display : buildRecord(dpy, *codes);
 }
 
