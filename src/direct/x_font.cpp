@@ -1,9 +1,11 @@
 #include "direct/x_font.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
+#include "base/bytes.h"
 #include "base/checked_size.h"
-#include "base/heap.h"
 #include "wire/request.h"
 
 namespace qor {
@@ -45,66 +47,73 @@ void setUnpackModes(const GlxContextHeader& target, const PixelStoreMode& modes)
     set(GL_UNPACK_ALIGNMENT, modes.alignment);
 }
 
+/// Room for a glyph's record with the bitmap of a glyph 2,896 pixels square, which no font comes
+/// near: a bound on what the server can make the client keep.
+constexpr std::size_t kMaxRecordSize = kBitmapOffset + (std::size_t{1} << 20);
+
 enum class Outcome { Compiled, Malformed, OutOfMemory };
 
-/// Reads the rest of a record of `length` bytes. Builds nothing when it fails.
-Outcome compileGlyph(const GlxContextHeader& target, GLuint list, Reply& reply, uint32_t length) {
-    const auto glyph = length >= kBitmapOffset ? reply.read<GlyphHeader>() : std::nullopt;
-    if (!glyph || length - kBitmapOffset > reply.remaining()) return Outcome::Malformed;
-
-    const CheckedSize size = glyph->hasBitmap ? bitmapSizeOf(*glyph) : 0;
+/// Compiles the record that `reply` holds, whose length word says it is `length` bytes long.
+/// Builds nothing when it is malformed.
+Outcome compileGlyph(const GlxClientContext& context, GLuint list, Bytes reply, uint32_t length) {
+    if (length < kBitmapOffset || length > reply.size()) return Outcome::Malformed;
+    const auto glyph = load<GlyphHeader>(reply.data() + sizeof(uint32_t));
+    const CheckedSize size = glyph.hasBitmap ? bitmapSizeOf(glyph) : 0;
     if (!size.atMost(length - kBitmapOffset)) return Outcome::Malformed;
-    const HeapPtr<std::byte[]> bitmap = allocateBytes(size.value());
-    if (!bitmap) return Outcome::OutOfMemory;
-    if (!reply.read({bitmap.get(), size.value()})) return Outcome::Malformed;
 
+    const GlxContextHeader& target = *context.route;
     callSlot<&ProcTable::NewList>(target, list, GL_COMPILE);
-    if (glyph->hasBitmap) {
-        callSlot<&ProcTable::Bitmap>(target, glyph->width, glyph->height, -glyph->leftBearing,
-                                     glyph->descent, glyph->advance, 0,
-                                     reinterpret_cast<const GLubyte*>(bitmap.get()));
+    if (glyph.hasBitmap) {
+        callSlot<&ProcTable::Bitmap>(
+            target, glyph.width, glyph.height, -glyph.leftBearing, glyph.descent, glyph.advance, 0,
+            reinterpret_cast<const GLubyte*>(reply.data() + kBitmapOffset));
     }
     callSlot<&ProcTable::EndList>(target);
     return Outcome::Compiled;
 }
 
-/// The reply behind the last glyph ends the series whatever it says: no further one will come, and
-/// the next list is not the font's.
-Outcome compileSeries(const GlxClientContext& context, GLuint listBase, int count,
-                      Request& request) {
-    Outcome outcome = Outcome::Compiled;
-    for (int glyph = 0;; ++glyph) {
-        Reply reply = request.awaitReply();
-        const uint32_t length = reply.read<uint32_t>().value_or(0);
-        if (length == 0 || glyph >= count) return outcome;
-        if (outcome != Outcome::Compiled) continue;
-        // The route may have changed with an event that came before the reply.
-        outcome = compileGlyph(*context.route, listBase + glyph, reply, length);
+/// A reply without a length, or with a length of 0, ends the series, and so does the end of the
+/// replies that were kept: the series keeps no more than the glyphs asked for.
+Outcome compileSeries(const GlxClientContext& context, GLuint listBase, const ReplySeries& series) {
+    GLuint list = listBase;
+    for (const ReplySeries::Kept* reply = series.first(); reply; reply = reply->next(), ++list) {
+        const Bytes data = reply->data();
+        const uint32_t length = data.size() >= sizeof(uint32_t) ? load<uint32_t>(data.data()) : 0;
+        if (length == 0) return Outcome::Compiled;
+        const Outcome outcome = compileGlyph(context, list, data, length);
+        if (outcome != Outcome::Compiled) return outcome;
     }
+    return series.outOfMemory() ? Outcome::OutOfMemory : Outcome::Compiled;
 }
 
-Request __glXRequestDirectGlyphInfo(const GlxClientContext& context, Font font, int first,
-                                    int count) {
-    return {connectionOf(context),
-            GlxRequest::VendorPrivateWithReply,
-            {VendorCode::GetFontGlyphs, context.contextTag,
-             Word::packing(static_cast<uint8_t>(context.screen)), font, first, count, 0, 0}};
+void askForGlyphs(Request& batch, const GlxClientContext& context, Font font, int first, int count,
+                  ReplySeries& glyphs) {
+    batch.followWith(
+        GlxRequest::VendorPrivateWithReply, {},
+        {VendorCode::GetFontGlyphs, context.contextTag,
+         Word::packing(static_cast<uint8_t>(context.screen)), font, first, count, 0, 0},
+        glyphs);
 }
 
 }  // namespace
 
 bool glxcdUseXFont(GlxClientContext& context, Font font, int first, int count, int listBase) {
     const PixelStoreMode applicationModes = context.primaryScreenContext->clientState.unpackStore;
-    // Xlib lets go of its lock while it waits, and always waits for the latest request. So no other
-    // thread may send one during the series, and only XLockDisplay keeps the program's threads out:
-    // waiting for the replies by their sequence number would take the connection's own queue of
-    // replies, which Xlib keeps to itself. So this is the one GLX call that waits under
-    // XLockDisplay, and beside a thread that reads an earlier error of its own meanwhile, it waits
-    // as long as a program that held the lock itself would.
-    const ExclusiveDisplay exclusive(context.currentDisplay);
-    Request request = __glXRequestDirectGlyphInfo(context, font, first, count);
+    // All the replies of the series carry the glyph request's number, and Xlib waits only for the
+    // latest request of the display, which another thread's may be by the second glyph. So the
+    // batch's handler copies every reply of the series as it comes, on whichever thread reads it,
+    // and the wait is for the round trip behind it. The lists are compiled once the batch has let
+    // go of the display, from the copies: no lock is held while the client waits, and none while
+    // it calls GL.
+    ReplySeries glyphs(static_cast<std::size_t>(std::max(count, 0)), kMaxRecordSize);
+    {
+        Request batch(connectionOf(context));
+        askForGlyphs(batch, context, font, first, count, glyphs);
+        batch.followWithRoundTrip();
+        const Reply end = batch.awaitReply();
+    }
     setUnpackModes(*context.route, kGlyphLayout);
-    const Outcome outcome = compileSeries(context, listBase, count, request);
+    const Outcome outcome = compileSeries(context, listBase, glyphs);
     setUnpackModes(*context.route, applicationModes);
     return outcome != Outcome::OutOfMemory;
 }

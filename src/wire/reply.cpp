@@ -1,6 +1,9 @@
 #include "wire/reply.h"
 
 #include <cstring>
+#include <new>
+
+#include "base/heap.h"
 
 #include "wire/protocol.h"
 #include "wire/xlib_internals.h"
@@ -35,6 +38,30 @@ bool Reply::skip(std::size_t size) {
     if (size > 0) _XEatData(display_, size);
     remaining_ -= size;
     return true;
+}
+
+ReplySeries::~ReplySeries() {
+    for (Kept* reply = first_; reply;) {
+        Kept* next = reply->next_;
+        std::free(reply);
+        reply = next;
+    }
+}
+
+WritableBytes ReplySeries::keep(std::size_t size) {
+    if (count_ == maxReplies_ || outOfMemory_) return {};
+    const std::size_t kept = std::min(size, maxData_);
+    HeapPtr<std::byte[]> block = allocateBytes(sizeof(Kept) + kept);
+    if (!block) {
+        outOfMemory_ = true;
+        return {};
+    }
+    Kept* reply = new (block.release()) Kept();
+    reply->size_ = kept;
+    *last_ = reply;
+    last_ = &reply->next_;
+    ++count_;
+    return {reinterpret_cast<std::byte*>(reply + 1), kept};
 }
 
 }  // namespace qor

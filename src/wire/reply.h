@@ -100,4 +100,50 @@ private:
     std::byte data_[kMaxData] = {};
 };
 
+/// The replies to a request of a batch that the server answers with a series of them, all with the
+/// one sequence number. Xlib hands each over as it comes, with the display locked and on whichever
+/// thread reads it, so the series only copies it, into memory of the caller's.
+///
+/// Nothing in them is trusted. The series keeps the data of the first maxReplies, and of each its
+/// first maxData bytes; the rest is dropped as it comes. When there is no memory for a reply, it
+/// and all after it are dropped, and outOfMemory() says so. An X error goes where X errors go.
+class ReplySeries {
+public:
+    ReplySeries(std::size_t maxReplies, std::size_t maxData)
+        : maxReplies_(maxReplies), maxData_(maxData) {}
+    ~ReplySeries();
+    ReplySeries(const ReplySeries&) = delete;
+    ReplySeries& operator=(const ReplySeries&) = delete;
+
+    /// One reply, as much of its data as was kept.
+    class Kept {
+    public:
+        Bytes data() const { return Bytes(reinterpret_cast<const std::byte*>(this + 1), size_); }
+        const Kept* next() const { return next_; }
+
+    private:
+        friend class ReplySeries;
+        Kept* next_ = nullptr;
+        std::size_t size_ = 0;
+    };
+
+    /// The first reply kept, or null.
+    const Kept* first() const { return first_; }
+
+    bool outOfMemory() const { return outOfMemory_; }
+
+private:
+    friend class Request;
+
+    /// Where the data of the next reply of `size` bytes goes: empty when none of it is kept.
+    WritableBytes keep(std::size_t size);
+
+    std::size_t maxReplies_;
+    std::size_t maxData_;
+    std::size_t count_ = 0;
+    bool outOfMemory_ = false;
+    Kept* first_ = nullptr;
+    Kept** last_ = &first_;
+};
+
 }  // namespace qor

@@ -68,6 +68,9 @@ Request::~Request() {
     if (handler_) DeqAsyncHandler(connection_.display, static_cast<_XAsyncHandler*>(handler_));
 }
 
+// Each reply of a series comes with the series' one sequence number, and Xlib hands over every
+// one of them before it moves on to the next request. The handler takes them all, so that none is
+// left for Xlib to puzzle over, and keeps what the series has room for.
 bool Request::takeEarlyReply(Display* display, const void* header, char* buffer, int length) {
     const unsigned long sequence = X_DPY_GET_LAST_REQUEST_READ(display);
     const auto slots = std::span(early_).first(earlyCount_);
@@ -75,16 +78,24 @@ bool Request::takeEarlyReply(Display* display, const void* header, char* buffer,
     const auto* generic = static_cast<const xGenericReply*>(header);
     if (slot == slots.end() || generic->type != X_Reply) return false;
 
-    EarlyReply& reply = *slot->reply;
-    const auto* bytes = static_cast<const std::byte*>(header);
-    std::memcpy(reply.fields_, bytes + offsetof(xGenericReply, data00), Reply::kFieldsSize);
     // Xlib counts the bytes of a reply in an int.
     constexpr std::size_t kMaxSize = INT32_MAX - sizeof(xReply);
     const std::size_t size =
         std::min<std::size_t>(generic->length * std::size_t{kWordSize}, kMaxSize);
-    const std::size_t kept = std::min(size, EarlyReply::kMaxData);
-    _XGetAsyncData(display, reinterpret_cast<char*>(reply.data_), buffer, length, sizeof(xReply),
-                   static_cast<int>(kept), static_cast<int>(size));
+    const auto take = [&](WritableBytes kept) {
+        std::byte none{};
+        _XGetAsyncData(display, reinterpret_cast<char*>(kept.empty() ? &none : kept.data()), buffer,
+                       length, sizeof(xReply), static_cast<int>(kept.size()),
+                       static_cast<int>(size));
+    };
+    if (slot->series) {
+        take(slot->series->keep(size));
+        return true;
+    }
+    EarlyReply& reply = *slot->reply;
+    const auto* bytes = static_cast<const std::byte*>(header);
+    std::memcpy(reply.fields_, bytes + offsetof(xGenericReply, data00), Reply::kFieldsSize);
+    take(WritableBytes(reply.data_).first(std::min(size, EarlyReply::kMaxData)));
     reply.size_ = size;
     reply.received_ = true;
     return true;
@@ -99,6 +110,16 @@ void Request::followWith(GlxRequest kind, Words address, Words fields, Bytes dat
 }
 
 void Request::followWith(GlxRequest kind, Words address, Words fields, EarlyReply& early) {
+    queueEarly(kind, address, fields, {.sequence = 0, .reply = &early, .series = nullptr});
+}
+
+void Request::followWith(GlxRequest kind, Words address, Words fields, ReplySeries& series) {
+    queueEarly(kind, address, fields, {.sequence = 0, .reply = nullptr, .series = &series});
+}
+
+void Request::followWithRoundTrip() { queueOn(X_GetInputFocus, 0, {}, {}, {}); }
+
+void Request::queueEarly(GlxRequest kind, Words address, Words fields, EarlySlot slot) {
     assert(earlyCount_ < kMaxEarlyReplies);
     Display* display = connection_.display;
     if (!handler_) {
@@ -115,16 +136,22 @@ void Request::followWith(GlxRequest kind, Words address, Words fields, EarlyRepl
         display->async_handlers = static_cast<_XAsyncHandler*>(handler_);
     }
     queue(static_cast<uint8_t>(kind), address, fields, {});
-    early_[earlyCount_++] = {X_DPY_GET_REQUEST(display), &early};
+    slot.sequence = X_DPY_GET_REQUEST(display);
+    early_[earlyCount_++] = slot;
 }
 
 void Request::queue(uint8_t minorOpcode, Words address, Words fields, Bytes data) {
+    queueOn(connection_.majorOpcode, minorOpcode, address, fields, data);
+}
+
+void Request::queueOn(uint8_t majorOpcode, uint8_t minorOpcode, Words address, Words fields,
+                      Bytes data) {
     Display* display = connection_.display;
     const std::size_t fieldCount = address.size() + fields.size();
     assert(data.size() <= maxDataSize(display, fieldCount));
 
     const std::size_t fixedSize = kHeaderSize + fieldCount * kWordSize;
-    auto* header = static_cast<xReq*>(_XGetRequest(display, connection_.majorOpcode, fixedSize));
+    auto* header = static_cast<xReq*>(_XGetRequest(display, majorOpcode, fixedSize));
     RequestWatch* watch = callingThreadsWatch;
     if (watch && watch->display == display) watch->queued(*watch, X_DPY_GET_REQUEST(display));
     header->data = minorOpcode;

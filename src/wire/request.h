@@ -70,19 +70,6 @@ private:
     Display* display_;
 };
 
-/// Keeps other threads off a display across any number of Xlib calls and requests. Unlike
-/// DisplayLock it nests, also inside the application's own XLockDisplay.
-class [[nodiscard]] ExclusiveDisplay {
-public:
-    explicit ExclusiveDisplay(Display* display) : display_(display) { XLockDisplay(display_); }
-    ~ExclusiveDisplay() { XUnlockDisplay(display_); }
-    ExclusiveDisplay(const ExclusiveDisplay&) = delete;
-    ExclusiveDisplay& operator=(const ExclusiveDisplay&) = delete;
-
-private:
-    Display* display_;
-};
-
 /// Told of each request that the calling thread queues on `display` through a Request, while the
 /// thread still holds the display's lock, so before an error of it can arrive. A thread has one
 /// watch at a time: a newer one stands in for the older until it is put back.
@@ -125,6 +112,15 @@ public:
     void followWith(GlxRequest kind, Words address, Words fields, EarlyReply& early);
     static constexpr std::size_t kMaxEarlyReplies = 4;
 
+    /// The same for a request that the server answers with a series of replies, which `series`
+    /// takes, and which counts as one of the early replies. Since only a later reply tells Xlib
+    /// that a series has ended, followWithRoundTrip() or a request with a reply must follow.
+    void followWith(GlxRequest kind, Words address, Words fields, ReplySeries& series);
+
+    /// Queues the core protocol's GetInputFocus, which every server answers at once with one
+    /// reply, as XSync does, and which no GLX log shows.
+    void followWithRoundTrip();
+
     /// The reply to the latest request. It must not outlive this object.
     [[nodiscard]] Reply awaitReply() &;
 
@@ -132,12 +128,17 @@ public:
     static std::size_t maxDataSize(Display* display, std::size_t fieldCount);
 
 private:
+    /// One of `reply` and `series`.
     struct EarlySlot {
         unsigned long sequence;
         EarlyReply* reply;
+        ReplySeries* series;
     };
 
     void queue(uint8_t minorOpcode, Words address, Words fields, Bytes data);
+    void queueOn(uint8_t majorOpcode, uint8_t minorOpcode, Words address, Words fields, Bytes data);
+    /// Registers the handler of early replies, if it is not yet, and queues a request for `slot`.
+    void queueEarly(GlxRequest kind, Words address, Words fields, EarlySlot slot);
     /// Called by Xlib for each reply or error before the one awaited, with the 32 bytes of its
     /// header, and `length` bytes of it in `buffer`. True if it was the reply of an early slot.
     bool takeEarlyReply(Display* display, const void* header, char* buffer, int length);

@@ -43,7 +43,7 @@ constexpr Stand kDirect = {"Direct", 1};
 constexpr Stand kDirectWall = {"DirectWall", 4};
 
 /// What the GLX thread does in each round.
-enum class Work { BindAndRelease, CreateAndDestroy, BindToNewWindows };
+enum class Work { BindAndRelease, CreateAndDestroy, BindToNewWindows, UseFont };
 
 /// What the other thread's requests earn.
 enum class Errors {
@@ -92,7 +92,7 @@ const Case kCases[] = {
     {kIndirect, Work::BindAndRelease},     {kIndirect, Work::CreateAndDestroy},
     {kIndirect, Work::BindToNewWindows},   {kIndirectWall, Work::BindAndRelease},
     {kDirect, Work::BindAndRelease},       {kDirect, Work::BindToNewWindows},
-    {kDirectWall, Work::BindToNewWindows},
+    {kDirectWall, Work::BindToNewWindows}, {kDirect, Work::UseFont},
 };
 
 class ErrorsBesideGlx : public GlxTest,
@@ -132,6 +132,15 @@ protected:
                 lastWindow_ = window;
                 return made;
             }
+            case Work::UseFont: {
+                // A direct make-current onto a known window waits for nothing, so only the glyph
+                // series can stall.
+                constexpr int kListBase = 1000;
+                if (font_ == None) font_ = XLoadFont(display, "fixed");
+                if (!glXMakeCurrent(display, gl.window, gl.context)) return false;
+                glXUseXFont(font_, 'A', 3, kListBase);
+                return glGetError() == GL_NO_ERROR && glIsList(kListBase + 2);
+            }
         }
         return false;
     }
@@ -139,6 +148,7 @@ protected:
 private:
     std::optional<ScopedEnv> forceIndirect_;
     Window lastWindow_ = None;
+    Font font_ = None;
 };
 
 TEST_P(ErrorsBesideGlx, StallNeither) {
@@ -210,6 +220,7 @@ std::string nameOf(Work work) {
         case Work::BindAndRelease: return "BindAndRelease";
         case Work::CreateAndDestroy: return "CreateAndDestroy";
         case Work::BindToNewWindows: return "BindToNewWindows";
+        case Work::UseFont: return "UseFont";
     }
     return "";
 }
