@@ -28,8 +28,10 @@ class DirectFont : public TracingTest {
 protected:
     void SetUp() override { start(); }
 
-    /// The commands that the records lead to, but for those that set pixel-store modes.
-    std::vector<Call> listsFrom(const std::vector<WireBytes>& records) {
+    /// The commands that the records lead to, but for those that set pixel-store modes, when
+    /// `askedFor` glyphs are asked for: as many as there are records, unless it says otherwise.
+    std::vector<Call> listsFrom(const std::vector<WireBytes>& records,
+                                std::optional<int> askedFor = std::nullopt) {
         server().onVendor(glx::kGlyphs, Action::respond([=] {
                               standin::Packets replies;
                               for (const WireBytes& record : records) {
@@ -38,7 +40,7 @@ protected:
                               replies.push_back(standin::replyPacket({}, WireBytes().u32(0)));
                               return replies;
                           }));
-        return listsFromServer(static_cast<int>(records.size()));
+        return listsFromServer(askedFor.value_or(static_cast<int>(records.size())));
     }
 
     std::vector<Call> listsFromServer(int count) {
@@ -110,6 +112,35 @@ TEST_F(DirectFont, AMalformedGlyphEndsTheListsAndTheRestIsDrained) {
     for (const auto& [fault, record] : cases) {
         EXPECT_THAT(listsFrom({good, record, good}),
                     ElementsAre(isNamed("NewList"), isNamed("Bitmap"), isNamed("EndList")))
+            << fault;
+        EXPECT_THAT(errors.take(display), IsEmpty()) << "a round trip, so still in step";
+    }
+}
+
+TEST_F(DirectFont, KeepsNoMoreGlyphsThanAskedForNorAnyGlyphBeyondASaneSize) {
+    const WireBytes good = glyph(32, 1, WireBytes().u32(1));
+    // 4,096 pixels wide and 2,100 high: more than a client keeps of one glyph.
+    constexpr int kHugeRowSize = 4096 / 8;
+    const WireBytes huge = glyph(4096, 2100, WireBytes().zeros(kHugeRowSize * 2100));
+    const auto listsOf = [](int count) {
+        std::vector<testing::Matcher<const Call&>> calls;
+        for (int list = 0; list < count; ++list) {
+            calls.insert(calls.end(), {isCall("NewList", {kListBase + list, GL_COMPILE}),
+                                       isNamed("Bitmap"), isCall("EndList")});
+        }
+        return calls;
+    };
+    const struct {
+        const char* fault;
+        std::vector<WireBytes> records;
+        int askedFor;
+        int compiled;
+    } cases[] = {
+        {"more glyphs than asked for", {good, good, good, good}, 2, 2},
+        {"a glyph larger than any font's", {good, huge, good}, 3, 1},
+    };
+    for (const auto& [fault, records, askedFor, compiled] : cases) {
+        EXPECT_THAT(listsFrom(records, askedFor), testing::ElementsAreArray(listsOf(compiled)))
             << fault;
         EXPECT_THAT(errors.take(display), IsEmpty()) << "a round trip, so still in step";
     }
