@@ -47,7 +47,7 @@ void setUnpackModes(const GlxContextHeader& target, const PixelStoreMode& modes)
     set(GL_UNPACK_ALIGNMENT, modes.alignment);
 }
 
-/// Room for a glyph's record with the bitmap of a glyph 2,896 pixels square, which no font comes
+/// Room for a glyph's record with the bitmap of a glyph 2,880 pixels square, which no font comes
 /// near: a bound on what the server can make the client keep.
 constexpr std::size_t kMaxRecordSize = kBitmapOffset + (std::size_t{1} << 20);
 
