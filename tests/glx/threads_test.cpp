@@ -309,33 +309,40 @@ TEST_F(Threads, AContextOnItsWayToAThreadIsNeitherTakenNorFreedByAnother) {
     });
     int refusedWhileBound = 0;
     int destroyedWhileBound = 0;
-    const std::string refusals = stderrOf([&] {
-        for (int round = 0; round < kRounds; ++round) {
-            context = glXCreateContext(display, ours.visual.get(), nullptr, False);
-            EXPECT_NE(context, nullptr);
-            together.arrive_and_wait();
-            timed(ourCall, [&] { return glXMakeCurrent(display, ours.window, context) != False; });
-            together.arrive_and_wait();
-            if (destroys(round)) {
-                destroyedWhileBound += theirCall.within(ourCall);
-            } else {
-                EXPECT_NE(ourCall.holds, theirCall.holds) << "round " << round;
-                const auto& [winner, loser] =
-                    ourCall.holds ? std::tie(ourCall, theirCall) : std::tie(theirCall, ourCall);
-                refusedWhileBound += loser.within(winner);
-            }
-            if (ourCall.holds) drawAndRelease(kRed);
-            together.arrive_and_wait();
-            if (!destroys(round)) glXDestroyContext(display, context);
-            // A make-current that reaches the server after the destruction fails there.
-            const std::vector<int> complaints = errors.takeCodes(display);
-            if (destroys(round) && !ourCall.holds) {
-                EXPECT_THAT(complaints, AnyOf(IsEmpty(), ElementsAre(badContext)));
-            } else {
-                EXPECT_THAT(complaints, IsEmpty()) << "round " << round;
-            }
+    const auto playRound = [&](int round) {
+        context = glXCreateContext(display, ours.visual.get(), nullptr, False);
+        EXPECT_NE(context, nullptr);
+        together.arrive_and_wait();
+        timed(ourCall, [&] { return glXMakeCurrent(display, ours.window, context) != False; });
+        together.arrive_and_wait();
+        if (destroys(round)) {
+            destroyedWhileBound += theirCall.within(ourCall);
+        } else {
+            EXPECT_NE(ourCall.holds, theirCall.holds) << "round " << round;
+            const auto& [winner, loser] =
+                ourCall.holds ? std::tie(ourCall, theirCall) : std::tie(theirCall, ourCall);
+            refusedWhileBound += loser.within(winner);
         }
-    });
+        if (ourCall.holds) drawAndRelease(kRed);
+        together.arrive_and_wait();
+        if (!destroys(round)) glXDestroyContext(display, context);
+        // A make-current that reaches the server after the destruction fails there.
+        const std::vector<int> complaints = errors.takeCodes(display);
+        if (destroys(round) && !ourCall.holds) {
+            EXPECT_THAT(complaints, AnyOf(IsEmpty(), ElementsAre(badContext)));
+        } else {
+            EXPECT_THAT(complaints, IsEmpty()) << "round " << round;
+        }
+    };
+    // Only the make-currents print, so the sanitizers' reports of the destructions stay in sight.
+    std::string refusals;
+    for (int round = 0; round < kRounds; ++round) {
+        if (destroys(round)) {
+            playRound(round);
+        } else {
+            refusals += stderrOf([&] { playRound(round); });
+        }
+    }
     std::printf(
         "Of %d rounds, a make-current was refused during another's in %d, and a "
         "destruction came during one in %d\n",
