@@ -89,10 +89,15 @@ void expectTheirErrors(const std::vector<int>& codes) {
 }
 
 const Case kCases[] = {
-    {kIndirect, Work::BindAndRelease},     {kIndirect, Work::CreateAndDestroy},
-    {kIndirect, Work::BindToNewWindows},   {kIndirectWall, Work::BindAndRelease},
-    {kDirect, Work::BindAndRelease},       {kDirect, Work::BindToNewWindows},
-    {kDirectWall, Work::BindToNewWindows}, {kDirect, Work::UseFont},
+    {kIndirect, Work::BindAndRelease},
+    {kIndirect, Work::CreateAndDestroy},
+    {kIndirect, Work::BindToNewWindows},
+    {kIndirectWall, Work::BindAndRelease},
+    {kIndirectWall, Work::CreateAndDestroy},
+    {kDirect, Work::BindAndRelease},
+    {kDirect, Work::BindToNewWindows},
+    {kDirectWall, Work::BindToNewWindows},
+    {kDirect, Work::UseFont},
 };
 
 class ErrorsBesideGlx : public GlxTest,
@@ -122,6 +127,10 @@ protected:
             case Work::CreateAndDestroy: {
                 GLXContext context = glXCreateContext(display, gl.visual.get(), nullptr, True);
                 if (context) glXDestroyContext(display, context);
+                // Neither asks for a reply, so without a round trip of its own the thread would
+                // queue them faster than a server that builds each context can take them, and the
+                // other thread's replies would wait behind them all.
+                XSync(display, False);
                 return context != nullptr;
             }
             case Work::BindToNewWindows: {

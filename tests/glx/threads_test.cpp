@@ -2,12 +2,17 @@
 
 #include "glx_fixture.h"
 
+#include <algorithm>
 #include <barrier>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <latch>
 #include <list>
+#include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "support/first_run.h"
@@ -18,7 +23,11 @@ namespace qor::test {
 namespace {
 
 using testing::AllOf;
+using testing::AnyOf;
+using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::MatchesRegex;
 using testing::StartsWith;
 
 constexpr Rect kSecondWindow{40, 0, 32, 32};
@@ -238,6 +247,111 @@ TEST_F(Threads, AContextOutlivesItsDestructionAndItsDisplayInAnotherThread) {
                               });
     glXDestroyContext(display, std::exchange(gl.context, nullptr));
     disconnect();
+}
+
+/// While a thread waits for the server to bind a context, it holds no lock, and the context counts
+/// as current in it: another thread is refused the context, and its destruction waits for the
+/// thread to let go of it. Neither call can be held inside the other, so the test makes many
+/// rounds, and requires the calls to have met in some.
+TEST_F(Threads, AContextOnItsWayToAThreadIsNeitherTakenNorFreedByAnother) {
+    constexpr int kRounds = 200;
+    constexpr int kFewest = 3;
+    glXInitThreadsQOR();
+    int firstError = 0;
+    ASSERT_TRUE(glXQueryExtension(display, &firstError, nullptr));
+    const int badContext = firstError;
+    const GlWindow ours(display, kSmallWindow);
+    const GlWindow theirs(display, kSecondWindow);
+    release();
+
+    using Clock = std::chrono::steady_clock;
+    struct Call {
+        Clock::time_point start;
+        Clock::time_point end;
+        bool made = false;   ///< What the make-current returned.
+        bool holds = false;  ///< The context is current in the calling thread afterwards.
+        /// Whether `other` began before this call and ended after it.
+        bool within(const Call& other) const { return other.start < start && end < other.end; }
+    };
+    GLXContext context = nullptr;
+    Call ourCall;
+    Call theirCall;
+    const auto timed = [&](Call& call, const std::function<bool()>& action) {
+        call.start = Clock::now();
+        call.made = action();
+        call.end = Clock::now();
+        call.holds = glXGetCurrentContext() == context;
+        EXPECT_EQ(call.made, call.holds);
+    };
+    const auto drawAndRelease = [&](Rgb color) {
+        clearTo(color);
+        EXPECT_EQ(readPixel(), color);
+        release();
+    };
+    const auto destroys = [](int round) { return round % 2 == 1; };
+
+    // Each round the two threads call at once, then whichever holds the context draws with it.
+    std::barrier together(2);
+    std::jthread other([&] {
+        for (int round = 0; round < kRounds; ++round) {
+            together.arrive_and_wait();
+            timed(theirCall, [&] {
+                if (destroys(round)) {
+                    glXDestroyContext(display, context);
+                    return false;
+                }
+                return glXMakeCurrent(display, theirs.window, context) != False;
+            });
+            together.arrive_and_wait();
+            if (theirCall.holds) drawAndRelease(kGreen);
+            together.arrive_and_wait();
+        }
+    });
+    int refusedWhileBound = 0;
+    int destroyedWhileBound = 0;
+    const auto playRound = [&](int round) {
+        context = glXCreateContext(display, ours.visual.get(), nullptr, False);
+        EXPECT_NE(context, nullptr);
+        together.arrive_and_wait();
+        timed(ourCall, [&] { return glXMakeCurrent(display, ours.window, context) != False; });
+        together.arrive_and_wait();
+        if (destroys(round)) {
+            destroyedWhileBound += theirCall.within(ourCall);
+        } else {
+            EXPECT_NE(ourCall.holds, theirCall.holds) << "round " << round;
+            const auto& [winner, loser] =
+                ourCall.holds ? std::tie(ourCall, theirCall) : std::tie(theirCall, ourCall);
+            refusedWhileBound += loser.within(winner);
+        }
+        if (ourCall.holds) drawAndRelease(kRed);
+        together.arrive_and_wait();
+        if (!destroys(round)) glXDestroyContext(display, context);
+        // A make-current that reaches the server after the destruction fails there.
+        const std::vector<int> complaints = errors.takeCodes(display);
+        if (destroys(round) && !ourCall.holds) {
+            EXPECT_THAT(complaints, AnyOf(IsEmpty(), ElementsAre(badContext)));
+        } else {
+            EXPECT_THAT(complaints, IsEmpty()) << "round " << round;
+        }
+    };
+    // Only the make-currents print, so the sanitizers' reports of the destructions stay in sight.
+    std::string refusals;
+    for (int round = 0; round < kRounds; ++round) {
+        if (destroys(round)) {
+            playRound(round);
+        } else {
+            refusals += stderrOf([&] { playRound(round); });
+        }
+    }
+    std::printf(
+        "Of %d rounds, a make-current was refused during another's in %d, and a "
+        "destruction came during one in %d\n",
+        kRounds, refusedWhileBound, destroyedWhileBound);
+    EXPECT_GE(refusedWhileBound, kFewest);
+    EXPECT_GE(destroyedWhileBound, kFewest);
+    // The thread that lost each race was told why.
+    EXPECT_EQ(std::ranges::count(refusals, '\n'), kRounds / 2) << refusals;
+    EXPECT_THAT(refusals, MatchesRegex("(App Error: [^\n]*line: 143\n)*"));
 }
 
 TEST_F(Threads, OneThatSharesABusyHashSlotIsTurnedAway) {
