@@ -11,6 +11,15 @@ namespace {
 /// More than OpenGL has errors, for a core module that keeps a flag for each.
 constexpr std::size_t kMaxWaitingErrors = 8;
 
+/// What the primary's server says of its errors, the client-side one left where it was.
+GLenum askServerForError(GlxClientContext& primary) {
+    ClientState& state = primary.clientState;
+    const GLenum clientError = std::exchange(state.pendingError, GL_NO_ERROR);
+    const GLenum error = callSlot<&ProcTable::GetError>(primary);
+    state.pendingError = clientError;
+    return error;
+}
+
 /// Empties the primary's server. The first error that waited, or GL_NO_ERROR.
 GLenum takeServerErrors(GlxClientContext& primary) {
     GLenum first = GL_NO_ERROR;
@@ -24,18 +33,11 @@ GLenum takeServerErrors(GlxClientContext& primary) {
 
 }  // namespace
 
-GLenum askServerForError(GlxClientContext& primary) {
-    ClientState& state = primary.clientState;
-    const GLenum clientError = std::exchange(state.pendingError, GL_NO_ERROR);
-    const GLenum error = callSlot<&ProcTable::GetError>(primary);
-    state.pendingError = clientError;
-    return error;
-}
-
-void holdServerError(GlxClientContext& head) {
+GLenum holdServerError(GlxClientContext& head) {
     GLenum& held = head.xineramaGlobal->heldError;
     const GLenum waiting = takeServerErrors(*head.primaryScreenContext);
     if (held == GL_NO_ERROR) held = waiting;
+    return waiting;
 }
 
 GLenum giveError(GlxClientContext& head) {

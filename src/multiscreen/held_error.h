@@ -8,13 +8,11 @@
 
 namespace qor {
 
-/// What the primary's server says of its errors, the client-side one left where it was. Only the
-/// primary's errors reach the application; the other screens raise the same again.
-GLenum askServerForError(GlxClientContext& primary);
-
-/// Takes every error that waits on the primary's server. The first is held, unless an error is held
-/// already; the others are dropped, as one server would have dropped them.
-void holdServerError(GlxClientContext& head);
+/// Takes every error that waits on the primary's server, and returns the first, or GL_NO_ERROR. It
+/// is held, unless an error is held already; the others are dropped, as one server would have
+/// dropped them. Only the primary's errors reach the application; the other screens raise the same
+/// again.
+GLenum holdServerError(GlxClientContext& head);
 
 /// For glGetError on several screens: the primary's client-side error first, then the held one, and
 /// only then what its server says.

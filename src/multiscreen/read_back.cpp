@@ -121,10 +121,7 @@ bool copyAs(Pixels read, GlxClientContext& head, Source source, Leading... leadi
     // A read that fails, as it does from a buffer that the visual lacks, fails the copy: the
     // upload of what it left would replace the image. Its error is the copy's, and the server
     // keeps it as it would any other.
-    const GLenum readError = askServerForError(*head.primaryScreenContext);
-    GLenum& held = head.xineramaGlobal->heldError;
-    if (held == GL_NO_ERROR) held = readError;
-    if (readError != GL_NO_ERROR) return true;
+    if (holdServerError(head) != GL_NO_ERROR) return true;
     callSlot<Upload>(screens, leading..., read.format, read.type, pixels.get());
     return true;
 }
