@@ -40,6 +40,14 @@ std::optional<uint32_t> bindOnServer(const GlxDisplayPrivate& display, XID draw,
     return tag;
 }
 
+/// bindOnServer outside the change's locks. Until the reply, the calling thread's current context
+/// stays current, and `context` is claimed.
+std::optional<uint32_t> bindAside(const GlxDisplayPrivate& display, XID draw, XID read, XID context,
+                                  uint32_t previousTag) {
+    const RoundTripAside aside;
+    return bindOnServer(display, draw, read, context, previousTag);
+}
+
 /// Some servers release the current context before they find fault with its successor, and would
 /// reject its tag from then on, even in a release. Binding it afresh gets a new tag from those; the
 /// others refuse, because it is still current. Which kind a server is cannot be told beforehand,
@@ -49,16 +57,8 @@ void recoverFromRefusal(const GlxDisplayPrivate& display, GlxClientContext& curr
     if (!isUsable(current)) return;
     const XErrorTrap trap(display);
     current.contextTag =
-        bindOnServer(display, current.drawXid, current.readXid, current.contextXid, kNoContextTag)
+        bindAside(display, current.drawXid, current.readXid, current.contextXid, kNoContextTag)
             .value_or(current.contextTag);
-}
-
-/// bindOnServer outside the change's locks. Until the reply, the calling thread's current context
-/// stays current, and `context` is claimed.
-std::optional<uint32_t> bindAside(const GlxDisplayPrivate& display, XID draw, XID read, XID context,
-                                  uint32_t previousTag) {
-    const RoundTripAside aside;
-    return bindOnServer(display, draw, read, context, previousTag);
 }
 
 Bool cglxiMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* context) {

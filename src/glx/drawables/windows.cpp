@@ -10,7 +10,6 @@
 #include "direct/glx_window_list.h"
 #include "glx/display/display_setup.h"
 #include "glx/handles.h"
-#include "wire/display_and_hash_lock.h"
 #include "wire/request.h"
 #include "wire/screen_drawables.h"
 
@@ -33,21 +32,34 @@ void addRecord(GlxDisplayPrivate& display, XID applicationId, XID glxWindow, Win
     if (record) display.glxWindowList = record.release();
 }
 
-/// The record with the application's own IDs serves screen 0.
-bool addFurtherScreens(GlxDisplayPrivate& display, XID glxWindow, Window xWindow, int fbconfigId) {
+/// What a GLX window is on each physical screen after the first, which the record with the
+/// application's own IDs serves. None of them has a count of 0.
+struct FurtherScreens {
+    ScreenDrawables xWindows;
+    ScreenDrawables glxWindows;
+    PerScreenConfigs configs;
+};
+
+/// Asks the server with no lock held, since the calling thread waits for the replies. A window
+/// that lies on one screen has no further screens.
+std::optional<FurtherScreens> askFurtherScreens(GlxDisplayPrivate& display, XID glxWindow,
+                                                Window xWindow, int fbconfigId) {
     const std::optional<ScreenDrawables> xWindows = __glXPanoramiXInfo(display, xWindow);
-    if (!xWindows) return false;
-    if (xWindows->count == 1) return true;
+    if (!xWindows) return std::nullopt;
+    if (xWindows->count == 1) return FurtherScreens{};
 
     const std::optional<ScreenDrawables> glxWindows = __glXPanoramiXInfo(display, glxWindow);
     const std::optional<PerScreenConfigs> configs =
         __glXPanomaraiXFindFBConfig(display, fbconfigId);
-    if (!glxWindows || glxWindows->count > display.screenCount || !configs) return false;
-    for (int screen = 1; screen < glxWindows->count; ++screen) {
-        addRecord(display, glxWindow, glxWindows->ids[screen], xWindows->ids[screen],
-                  *(*configs)[screen]);
+    if (!glxWindows || glxWindows->count > display.screenCount || !configs) return std::nullopt;
+    return FurtherScreens{*xWindows, *glxWindows, *configs};
+}
+
+void addFurtherScreens(GlxDisplayPrivate& display, XID glxWindow, const FurtherScreens& further) {
+    for (int screen = 1; screen < further.glxWindows.count; ++screen) {
+        addRecord(display, glxWindow, further.glxWindows.ids[screen], further.xWindows.ids[screen],
+                  *further.configs[screen]);
     }
-    return true;
 }
 
 }  // namespace
@@ -58,14 +70,17 @@ GLXWindow glXCreateWindow(Display* dpy, GLXFBConfig config, Window win, const in
 
     GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
     if (!display) return None;
-    const DisplayAndHashLock lock(dpy);
     const XID id = allocateXid(dpy);
     sendRequest(connectionOf(*display), GlxRequest::CreateWindow,
                 {record->screen, record->fbconfigId, win, id, /*attribute pairs*/ 0});
-    addRecord(*display, id, id, win, *record);
-    if (display->multiScreenActive && !addFurtherScreens(*display, id, win, record->fbconfigId)) {
-        return None;
+    std::optional<FurtherScreens> further;
+    if (display->multiScreenActive) {
+        further = askFurtherScreens(*display, id, win, record->fbconfigId);
+        if (!further) return None;
     }
+    const ThreadHashLock lock;
+    addRecord(*display, id, id, win, *record);
+    if (further) addFurtherScreens(*display, id, *further);
     return id;
 }
 
