@@ -5,6 +5,7 @@
 
 #include "base/visibility.h"
 #include "context/client_context.h"
+#include "context/server_wait.h"
 #include "threads/thread.h"
 
 namespace qor {
@@ -60,6 +61,9 @@ public:
     ~ThreadHashLock();
     ThreadHashLock(const ThreadHashLock&) = delete;
     ThreadHashLock& operator=(const ThreadHashLock&) = delete;
+
+private:
+    NoWaitingForTheServer noWaiting_;
 };
 
 }  // namespace qor

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/heap.h"
+#include "context/server_wait.h"
 #include "direct/config_search.h"
 #include "direct/drawable_attributes.h"
 #include "direct/drawable_list.h"
@@ -43,7 +44,9 @@ std::optional<XWindowAttributes> askX(const GlxDisplayPrivate& display, XID xid)
     XErrorTrap trap(display);
     const DisplayLock lock(display.display);
     trap.takeNextRequests(lock, kQuestions);
-    if (!_XGetWindowAttributes(display.display, xid, &answer)) return std::nullopt;
+    if (!awaitServer([&] { return _XGetWindowAttributes(display.display, xid, &answer); })) {
+        return std::nullopt;
+    }
     return answer;
 }
 

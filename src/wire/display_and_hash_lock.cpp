@@ -15,7 +15,10 @@ DisplayAndHashLock::DisplayAndHashLock(Display* dpy) : display_(dpy) { take(); }
 DisplayAndHashLock::~DisplayAndHashLock() { letGo(); }
 
 void DisplayAndHashLock::take() {
-    if (display_) XLockDisplay(display_);
+    if (display_) {
+        XLockDisplay(display_);
+        holdsDisplay_.emplace();
+    }
     hash_.emplace();
     heldScope = this;
 }
@@ -23,12 +26,14 @@ void DisplayAndHashLock::take() {
 void DisplayAndHashLock::letGo() {
     heldScope = nullptr;
     hash_.reset();
+    holdsDisplay_.reset();
     if (display_) XUnlockDisplay(display_);
 }
 
 void letGoOfDisplay() {
     DisplayAndHashLock* scope = heldScope;
     if (!scope || !scope->display_ || scope->keepsDisplay_) return;
+    scope->holdsDisplay_.reset();
     XUnlockDisplay(std::exchange(scope->display_, nullptr));
 }
 

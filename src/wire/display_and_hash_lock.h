@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "context/server_wait.h"
 #include "context/thread_hash.h"
 
 namespace qor {
@@ -41,6 +42,7 @@ private:
     /// Null once the scope has let go of the display for good.
     Display* display_;
     bool keepsDisplay_ = false;
+    std::optional<NoWaitingForTheServer> holdsDisplay_;
     std::optional<ThreadHashLock> hash_;
 };
 

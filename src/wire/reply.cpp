@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/heap.h"
+#include "context/server_wait.h"
 
 #include "wire/protocol.h"
 #include "wire/xlib_internals.h"
@@ -14,7 +15,9 @@ static_assert(sizeof(xGenericReply) - offsetof(xGenericReply, data00) == Reply::
 
 Reply::Reply(Display* display) : display_(display) {
     xReply header;
-    if (!_XReply(display_, &header, /*extra=*/0, /*discard=*/False)) return;
+    const bool answered = awaitServer(
+        [&] { return _XReply(display_, &header, /*extra=*/0, /*discard=*/False) != 0; });
+    if (!answered) return;
     received_ = true;
     remaining_ = header.generic.length * kWordSize;
     detail_ = header.generic.data1;

@@ -9,6 +9,7 @@
 #include "base/heap.h"
 #include "context/current_context.h"
 #include "context/process_settings.h"
+#include "context/server_wait.h"
 #include "direct/error_trap.h"
 #include "direct/interposer.h"
 #include "glx/back_ends.h"
@@ -165,7 +166,9 @@ Bool __glXQueryExtension(Display* dpy, int* errorBase, int* eventBase) {
     int opcode = 0;
     int firstEvent = 0;
     int firstError = 0;
-    if (!dpy || !XQueryExtension(dpy, GLX_EXTENSION_NAME, &opcode, &firstEvent, &firstError)) {
+    if (!dpy || !awaitServer([&] {
+            return XQueryExtension(dpy, GLX_EXTENSION_NAME, &opcode, &firstEvent, &firstError);
+        })) {
         return False;
     }
     if (errorBase) *errorBase = firstError;

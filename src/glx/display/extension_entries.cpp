@@ -1,5 +1,7 @@
 #include "glx/display/extension_entries.h"
 
+#include "context/server_wait.h"
+
 namespace qor {
 namespace {
 
@@ -19,7 +21,7 @@ const XExtCodes* ExtensionEntries::codesOn(Display* display) const {
         // Xlib enters nothing for an extension that the server lacks, nor when it runs out of
         // memory, which is then taken for the same. An entry of no extension keeps the answer, so
         // that the server is asked once.
-        XExtCodes* codes = XInitExtension(display, name_);
+        XExtCodes* codes = awaitServer([&] { return XInitExtension(display, name_); });
         if (!codes) codes = XAddExtension(display);
         if (codes) entry = adopt(display, *codes);
     }

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "base/extension_list.h"
+#include "context/server_wait.h"
 #include "direct/drawable_operations.h"
 #include "glx/contexts/context_change.h"
 #include "glx/display/display_setup.h"
@@ -27,7 +28,9 @@ struct WindowFacts {
 
 std::optional<WindowFacts> describe(Display* dpy, Window window) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(dpy, window, &attributes)) return std::nullopt;
+    if (!awaitServer([&] { return XGetWindowAttributes(dpy, window, &attributes); })) {
+        return std::nullopt;
+    }
     return WindowFacts{window, XScreenNumberOfScreen(attributes.screen),
                        XVisualIDFromVisual(attributes.visual)};
 }
