@@ -26,7 +26,9 @@ public:
     Reply(const Reply&) = delete;
     Reply& operator=(const Reply&) = delete;
 
-    /// False when the server answered with an error. The fields are then zero and the data empty.
+    /// False when the server answered with an error. The fields are then zero and the data empty,
+    /// and the error has gone where X errors go, also a BadAlloc or BadAccess, which Xlib's wait
+    /// leaves to its caller.
     explicit operator bool() const { return received_; }
 
     /// The header from its byte 8 on, as a word or as a struct of the caller's.

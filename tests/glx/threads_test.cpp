@@ -2,17 +2,18 @@
 
 #include "glx_fixture.h"
 
-#include <algorithm>
 #include <barrier>
 #include <chrono>
-#include <cstdio>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <latch>
 #include <list>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
-#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "support/first_run.h"
@@ -23,8 +24,6 @@ namespace qor::test {
 namespace {
 
 using testing::AllOf;
-using testing::AnyOf;
-using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::MatchesRegex;
@@ -249,109 +248,151 @@ TEST_F(Threads, AContextOutlivesItsDestructionAndItsDisplayInAnotherThread) {
     disconnect();
 }
 
+/// Holds the server for a connection of the test's own: until release(), it handles no other
+/// client's requests, and so answers none.
+class ServerHold {
+public:
+    explicit ServerHold(Display* own) : own_(own) {
+        XGrabServer(own_);
+        XSync(own_, False);
+    }
+    ~ServerHold() { release(); }
+    ServerHold(const ServerHold&) = delete;
+    ServerHold& operator=(const ServerHold&) = delete;
+
+    void release() {
+        if (!std::exchange(held_, false)) return;
+        XUngrabServer(own_);
+        XSync(own_, False);
+    }
+
+private:
+    Display* own_;
+    bool held_ = true;
+};
+
+/// What a test sees of two calls that must meet while the server is held: the make-currents that
+/// have reached the stand-in, and whether the second call has ended.
+class Meeting {
+public:
+    /// Counts each make-current as it arrives, and lets it through.
+    static void watch(StandInServer& server, const std::shared_ptr<Meeting>& meeting) {
+        server.onGlx(glx::kMakeCurrent, [meeting](const WireRequest&) {
+            meeting->update([&] { ++meeting->arrivals_; });
+            return Action::forward();
+        });
+    }
+
+    void end() {
+        update([&] { ended_ = true; });
+    }
+
+    /// Waits until `done(arrivals, ended)`. A call that waits for nothing ends at once, and one
+    /// that asks the server has its request arrive, so only a call that hangs for another reason
+    /// makes this give up, and return false.
+    bool waitUntil(const std::function<bool(int arrivals, bool ended)>& done) {
+        constexpr auto kLimit = std::chrono::seconds(60);
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, kLimit, [&] { return done(arrivals_, ended_); });
+    }
+
+private:
+    void update(const std::function<void()>& change) {
+        {
+            const std::lock_guard lock(mutex_);
+            change();
+        }
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int arrivals_ = 0;
+    bool ended_ = false;
+};
+
 /// While a thread waits for the server to bind a context, it holds no lock, and the context counts
 /// as current in it: another thread is refused the context, and its destruction waits for the
-/// thread to let go of it. Neither call can be held inside the other, so the test makes many
-/// rounds, and requires the calls to have met in some.
+/// thread to let go of it. The server is held from before the make-current until the other call
+/// has ended, so the two always meet.
 TEST_F(Threads, AContextOnItsWayToAThreadIsNeitherTakenNorFreedByAnother) {
-    constexpr int kRounds = 200;
-    constexpr int kFewest = 3;
+    connectIndirect();  // The stand-in shows when the make-current has reached the server.
     glXInitThreadsQOR();
-    int firstError = 0;
-    ASSERT_TRUE(glXQueryExtension(display, &firstError, nullptr));
-    const int badContext = firstError;
     const GlWindow ours(display, kSmallWindow);
     const GlWindow theirs(display, kSecondWindow);
     release();
+    const XOwned<Display> own = openDisplay(headless.displayName());
 
-    using Clock = std::chrono::steady_clock;
     struct Call {
-        Clock::time_point start;
-        Clock::time_point end;
         bool made = false;   ///< What the make-current returned.
         bool holds = false;  ///< The context is current in the calling thread afterwards.
-        /// Whether `other` began before this call and ended after it.
-        bool within(const Call& other) const { return other.start < start && end < other.end; }
     };
-    GLXContext context = nullptr;
-    Call ourCall;
-    Call theirCall;
-    const auto timed = [&](Call& call, const std::function<bool()>& action) {
-        call.start = Clock::now();
-        call.made = action();
-        call.end = Clock::now();
-        call.holds = glXGetCurrentContext() == context;
-        EXPECT_EQ(call.made, call.holds);
-    };
-    const auto drawAndRelease = [&](Rgb color) {
-        clearTo(color);
-        EXPECT_EQ(readPixel(), color);
-        release();
-    };
-    const auto destroys = [](int round) { return round % 2 == 1; };
+    const auto playRound = [&](bool destroys) {
+        GLXContext context = glXCreateContext(display, ours.visual.get(), nullptr, False);
+        EXPECT_NE(context, nullptr);
+        XSync(display, False);
+        const auto meeting = std::make_shared<Meeting>();
+        Meeting::watch(server(), meeting);
 
-    // Each round the two threads call at once, then whichever holds the context draws with it.
-    std::barrier together(2);
-    std::jthread other([&] {
-        for (int round = 0; round < kRounds; ++round) {
-            together.arrive_and_wait();
-            timed(theirCall, [&] {
-                if (destroys(round)) {
+        Call ourCall;
+        Call theirCall;
+        const auto record = [&](Call& call, const std::function<bool()>& action) {
+            call.made = action();
+            call.holds = glXGetCurrentContext() == context;
+            EXPECT_EQ(call.made, call.holds);
+        };
+        const auto drawAndRelease = [&](Rgb color) {
+            clearTo(color);
+            EXPECT_EQ(readPixel(), color);
+            release();
+        };
+        std::latch ourCallEnded{1};
+        std::latch mayDraw{1};
+        {
+            // Declared before the hold, so that they are joined only once the server goes on.
+            std::jthread binder;
+            std::jthread other;
+            ServerHold hold(own.get());
+            binder = std::jthread([&] {
+                record(ourCall,
+                       [&] { return glXMakeCurrent(display, ours.window, context) != False; });
+                ourCallEnded.count_down();
+                mayDraw.wait();
+                if (ourCall.holds) drawAndRelease(kRed);
+            });
+            EXPECT_TRUE(meeting->waitUntil([](int arrivals, bool) { return arrivals == 1; }))
+                << "the make-current never reached the server";
+            other = std::jthread([&] {
+                record(theirCall, [&] {
+                    if (!destroys) return glXMakeCurrent(display, theirs.window, context) != False;
                     glXDestroyContext(display, context);
                     return false;
-                }
-                return glXMakeCurrent(display, theirs.window, context) != False;
+                });
+                meeting->end();
+                mayDraw.wait();
+                if (theirCall.holds) drawAndRelease(kGreen);
             });
-            together.arrive_and_wait();
-            if (theirCall.holds) drawAndRelease(kGreen);
-            together.arrive_and_wait();
+            bool ended = false;
+            EXPECT_TRUE(meeting->waitUntil([&](int arrivals, bool hasEnded) {
+                ended = hasEnded;
+                return hasEnded || arrivals > 1;
+            })) << "the other call hangs";
+            EXPECT_TRUE(ended) << "the other call waited for the server too";
+            // A check, not the meeting, which the hold makes sure of.
+            EXPECT_FALSE(ourCallEnded.try_wait()) << "the make-current ended without the server";
+            hold.release();
+            ourCallEnded.wait();
+            mayDraw.count_down();
         }
-    });
-    int refusedWhileBound = 0;
-    int destroyedWhileBound = 0;
-    const auto playRound = [&](int round) {
-        context = glXCreateContext(display, ours.visual.get(), nullptr, False);
-        EXPECT_NE(context, nullptr);
-        together.arrive_and_wait();
-        timed(ourCall, [&] { return glXMakeCurrent(display, ours.window, context) != False; });
-        together.arrive_and_wait();
-        if (destroys(round)) {
-            destroyedWhileBound += theirCall.within(ourCall);
-        } else {
-            EXPECT_NE(ourCall.holds, theirCall.holds) << "round " << round;
-            const auto& [winner, loser] =
-                ourCall.holds ? std::tie(ourCall, theirCall) : std::tie(theirCall, ourCall);
-            refusedWhileBound += loser.within(winner);
-        }
-        if (ourCall.holds) drawAndRelease(kRed);
-        together.arrive_and_wait();
-        if (!destroys(round)) glXDestroyContext(display, context);
-        // A make-current that reaches the server after the destruction fails there.
-        const std::vector<int> complaints = errors.takeCodes(display);
-        if (destroys(round) && !ourCall.holds) {
-            EXPECT_THAT(complaints, AnyOf(IsEmpty(), ElementsAre(badContext)));
-        } else {
-            EXPECT_THAT(complaints, IsEmpty()) << "round " << round;
-        }
+        EXPECT_TRUE(ourCall.holds);
+        EXPECT_FALSE(theirCall.made);
+        if (!destroys) glXDestroyContext(display, context);
+        EXPECT_THAT(errors.takeCodes(display), IsEmpty());
     };
-    // Only the make-currents print, so the sanitizers' reports of the destructions stay in sight.
-    std::string refusals;
-    for (int round = 0; round < kRounds; ++round) {
-        if (destroys(round)) {
-            playRound(round);
-        } else {
-            refusals += stderrOf([&] { playRound(round); });
-        }
-    }
-    std::printf(
-        "Of %d rounds, a make-current was refused during another's in %d, and a "
-        "destruction came during one in %d\n",
-        kRounds, refusedWhileBound, destroyedWhileBound);
-    EXPECT_GE(refusedWhileBound, kFewest);
-    EXPECT_GE(destroyedWhileBound, kFewest);
-    // The thread that lost each race was told why.
-    EXPECT_EQ(std::ranges::count(refusals, '\n'), kRounds / 2) << refusals;
-    EXPECT_THAT(refusals, MatchesRegex("(App Error: [^\n]*line: 143\n)*"));
+    // Only the make-current prints, so the sanitizers' reports of the destruction stay in sight.
+    const std::string refusal = stderrOf([&] { playRound(false); });
+    EXPECT_THAT(refusal, MatchesRegex("App Error: [^\n]*line: 143\n"));
+    playRound(true);
 }
 
 TEST_F(Threads, OneThatSharesABusyHashSlotIsTurnedAway) {
