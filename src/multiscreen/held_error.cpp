@@ -40,6 +40,10 @@ GLenum holdServerError(GlxClientContext& head) {
     return waiting;
 }
 
+bool dropServerErrors(GlxClientContext& head) {
+    return takeServerErrors(*head.primaryScreenContext) != GL_NO_ERROR;
+}
+
 GLenum giveError(GlxClientContext& head) {
     GlxClientContext& primary = *head.primaryScreenContext;
     XineramaGlobal& shared = *head.xineramaGlobal;

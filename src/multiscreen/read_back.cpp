@@ -95,8 +95,10 @@ constexpr Pixels kDepths{GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
 Pixels colorsOf(const GlxClientContext& head) { return {head.readBackFormat, GL_UNSIGNED_BYTE}; }
 
 /// Every upload command ends in a format, a type and the pixels; `leading` is what comes before.
-template <auto Upload, typename... Leading>
-bool copyAs(Pixels read, GlxClientContext& head, Source source, Leading... leading) {
+/// `readAs` says how to read the screens. It may ask the primary, once the errors that waited
+/// before the copy are held.
+template <auto Upload, typename ReadAs, typename... Leading>
+bool copyAs(ReadAs readAs, GlxClientContext& head, Source source, Leading... leading) {
     if (source.width < 0 || source.height < 0) return false;
     const CheckedSize size = CheckedSize(source.width) * source.height * kMaxBytesPerPixel;
     if (!size.atMost(kMaxBufferSize)) return false;
@@ -113,22 +115,28 @@ bool copyAs(Pixels read, GlxClientContext& head, Source source, Leading... leadi
     // Taken before the pixel-store changes, so that it costs a recording context no round trip of
     // its own: the query that chose the read-back has left the workers idle. The read makes one.
     holdServerError(head);
+    const Pixels read = readAs();
     const DefaultPixelStore defaults(screens, primaryState);
     head.xineramaGlobal->copyInProgress = true;
     callSlot<&ProcTable::ReadPixels>(screens, source.x, source.y, source.width, source.height,
                                      read.format, read.type, pixels.get());
     head.xineramaGlobal->copyInProgress = false;
-    // A read that fails, as it does from a buffer that the visual lacks, fails the copy: the
-    // upload of what it left would replace the image. Its error is the copy's, and the server
-    // keeps it as it would any other.
-    if (holdServerError(head) != GL_NO_ERROR) return true;
+    // The read and the upload are judged by their own rules and in their own order, not the
+    // copy's: glTexImage gives another error for an internal format that it doesn't know, and a
+    // read fails for a buffer that the visual lacks where the copy would first refuse its target.
+    // A refused read or upload has changed nothing, so the screens are then given the copy itself,
+    // which raises the error that one screen gives. Should it succeed instead, as for a depth
+    // format that pixelsFor() doesn't know, each screen copies only what it shows; that beats an
+    // error that one screen would not raise. Nothing is uploaded after a failed read, since what
+    // it left would replace the image. Neither question costs a round trip of its own.
+    if (dropServerErrors(head)) return false;
     callSlot<Upload>(screens, leading..., read.format, read.type, pixels.get());
-    return true;
+    return !dropServerErrors(head);
 }
 
 template <auto Upload, typename... Leading>
 bool copyColors(GlxClientContext& head, Source source, Leading... leading) {
-    return copyAs<Upload>(colorsOf(head), head, source, leading...);
+    return copyAs<Upload>([&] { return colorsOf(head); }, head, source, leading...);
 }
 
 /// A texture of a depth format is made from the depth buffer, and its uploads refuse colours.
@@ -145,8 +153,8 @@ Pixels pixelsFor(const GlxClientContext& head, GLint internalformat) {
 }
 
 /// A copy into part of a texture image reads what that image holds, which only the primary knows.
-/// Where there is no such image the query leaves colours, and the upload raises the copy's error;
-/// it raises the query's too, for the same target or level.
+/// Where there is no such image the query leaves colours, and the upload is refused, if the query
+/// is not.
 Pixels pixelsOfImage(const GlxClientContext& head, GLenum target, GLint level) {
     GLint internalformat = GL_NONE;
     callSlot<&ProcTable::GetTexLevelParameteriv>(*head.route, target, level,
@@ -157,8 +165,8 @@ Pixels pixelsOfImage(const GlxClientContext& head, GLenum target, GLint level) {
 template <auto Upload, typename... Leading>
 bool copyIntoImage(GlxClientContext& head, Source source, GLenum target, GLint level,
                    Leading... leading) {
-    return copyAs<Upload>(pixelsOfImage(head, target, level), head, source, target, level,
-                          leading...);
+    return copyAs<Upload>([&] { return pixelsOfImage(head, target, level); }, head, source, target,
+                          level, leading...);
 }
 
 /// Whether a copy that defines an image or table may become its upload. The copy refuses two things
@@ -189,23 +197,25 @@ bool CopyPixels(GlxClientContext& head, GLint x, GLint y, GLsizei width, GLsizei
                 GLenum type) {
     const Pixels read = pixelsOf(head, type);
     if (read.format == GL_NONE) return false;
-    return copyAs<&ProcTable::DrawPixels>(read, head, {x, y, width, height}, width, height);
+    return copyAs<&ProcTable::DrawPixels>([=] { return read; }, head, {x, y, width, height}, width,
+                                          height);
 }
 
 bool CopyTexImage1D(GlxClientContext& head, GLenum target, GLint level, GLenum internalformat,
                     GLint x, GLint y, GLsizei width, GLint border) {
     if (!uploadStandsFor<&ProcTable::TexImage1D>(target, internalformat)) return false;
     const auto format = static_cast<GLint>(internalformat);
-    return copyAs<&ProcTable::TexImage1D>(pixelsFor(head, format), head, {x, y, width}, target,
-                                          level, format, width, border);
+    return copyAs<&ProcTable::TexImage1D>([&] { return pixelsFor(head, format); }, head,
+                                          {x, y, width}, target, level, format, width, border);
 }
 
 bool CopyTexImage2D(GlxClientContext& head, GLenum target, GLint level, GLenum internalformat,
                     GLint x, GLint y, GLsizei width, GLsizei height, GLint border) {
     if (!uploadStandsFor<&ProcTable::TexImage2D>(target, internalformat)) return false;
     const auto format = static_cast<GLint>(internalformat);
-    return copyAs<&ProcTable::TexImage2D>(pixelsFor(head, format), head, {x, y, width, height},
-                                          target, level, format, width, height, border);
+    return copyAs<&ProcTable::TexImage2D>([&] { return pixelsFor(head, format); }, head,
+                                          {x, y, width, height}, target, level, format, width,
+                                          height, border);
 }
 
 bool CopyTexSubImage1D(GlxClientContext& head, GLenum target, GLint level, GLint xoffset, GLint x,

@@ -19,8 +19,9 @@ bool copiesByReadBack(const GlxClientContext& head);
 /// asks the primary for that image's internal format.
 ///
 /// It returns false, having done nothing, for arguments that no buffer could serve, and for those
-/// that the copy refuses although its upload would take them. The screens must then be given the
-/// copy command itself, and will raise its error.
+/// that the copy refuses although its upload would take them; and, having changed nothing, where
+/// the screens refuse the read or the upload. The screens must then be given the copy command
+/// itself, and will raise its error.
 namespace read_back {
 
 bool CopyPixels(GlxClientContext& head, GLint x, GLint y, GLsizei width, GLsizei height,

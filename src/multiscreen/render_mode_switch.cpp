@@ -221,6 +221,8 @@ void xiResetXineramaGLPRenderMode(GlxClientContext& head) { followDrawable(head,
 
 void routeStraightToScreen(GlxClientContext& head) {
     const XineramaGlobal& shared = *head.xineramaGlobal;
+    // A switch that waits for the end of a list or a primitive would never come through the
+    // screen's own tables: only the forwarders end the wait.
     if (shared.visibleScreenCount != 1 || shared.switchPending) return;
     GlxClientContext& screen = *head.primaryScreenContext;
     routeCommands(head, screen);

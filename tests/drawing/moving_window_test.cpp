@@ -31,6 +31,17 @@ protected:
         XMoveWindow(display, gl->window, x, 10);
         XSync(display, False);
     }
+
+    /// Starts again on a display and window of its own, whose context prints the notices that tell
+    /// when a switch comes. They are printed once a display has been set up with this.
+    void showNotices(int x) {
+        const std::string name = DisplayString(display);
+        gl.reset();
+        XCloseDisplay(display);
+        const ScopedEnv notices("QOR_OGL_SHOW_LIBS", "1");
+        display = openDisplay(name).release();
+        gl.emplace(display, Rect{x, 10, kSide, kSide});
+    }
 };
 
 TEST_F(MovingWindowTest, KeepsWhatWasSetAtEveryStop) {
@@ -117,14 +128,7 @@ TEST_F(MovingWindowTest, SwitchesToOneScreenAtTheMoveWhateverErrorsWait) {
         int x;
     } kMoves[] = {{"onto the primary's screen", 110}, {"onto another screen", 210}};
     constexpr int kFrames = 20;
-    // The notices, which tell when a switch comes, are printed once a display has been set up with
-    // this.
-    const std::string name = DisplayString(display);
-    gl.reset();
-    XCloseDisplay(display);
-    const ScopedEnv notices("QOR_OGL_SHOW_LIBS", "1");
-    display = openDisplay(name).release();
-    gl.emplace(display, Rect{kAcrossScreens, 10, kSide, kSide});
+    showNotices(kAcrossScreens);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 8, 8, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
 
     Rgb color = kBlue;
@@ -156,6 +160,36 @@ TEST_F(MovingWindowTest, SwitchesToOneScreenAtTheMoveWhateverErrorsWait) {
         glClear(GL_COLOR_BUFFER_BIT);
         EXPECT_EQ(present().count(color), kArea);
     }
+}
+
+/// A list must end on the screen that it began on, so a switch that comes while one is open waits
+/// for glEndList. A glGetError inside the list that gives a held error must not cut that wait
+/// short, though on one screen it would hand the commands to that screen's own tables.
+TEST_F(MovingWindowTest, SwitchesBackToSeveralScreensAtTheEndOfTheList) {
+    constexpr int kAcrossScreens = 170;
+    constexpr int kOnOneScreen = 210;
+    showNotices(kAcrossScreens);
+    const GLuint list = glGenLists(1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_EQ(present().count(kBlack), kArea);
+    // Which the copy holds, as it takes the errors that wait before its read.
+    glEnable(0x1234);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, 0, 0, 8, 8, 0);
+    moveTo(kOnOneScreen);
+
+    glNewList(list, GL_COMPILE);
+    moveTo(kAcrossScreens);
+    EXPECT_EQ(glGetError(), GLenum{GL_INVALID_ENUM});
+    glClearColor(1, 1, 1, 1);
+    const std::string printed = stderrOf([] { glEndList(); });
+    if (drawingMode().screens > 1) {
+        EXPECT_THAT(printed, testing::HasSubstr("Switch rendering from single screen to "
+                                                "multi-screen!"));
+    }
+
+    glCallList(list);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(present().count(kWhite), kArea);
 }
 
 TEST_F(MovingWindowTest, KeepsItsSelectionBufferAndItsMode) {

@@ -189,6 +189,30 @@ TEST_F(ReadBack, WhatOnlyTheUploadTakesIsLeftToTheScreens) {
     }
 }
 
+/// The screens judge a read and an upload otherwise than the copy, so a copy whose read or upload
+/// they refuse goes to them as itself, to raise its own error.
+TEST_F(ReadBack, WhatTheScreensRefuseToReadOrUploadIsLeftToThem) {
+    const struct {
+        std::string_view refused;
+        Screens uploads;
+    } cases[] = {{"readScreenPixels", {}}, {"TexImage2D", {1, 2}}};
+    for (const auto& [refused, uploads] : cases) {
+        SCOPED_TRACE(refused);
+        bool raised = false;
+        tracing::onCall(refused, [&](Call&) { raised = true; });
+        tracing::onCall("GetError", [&](Call& call) {
+            if (std::exchange(raised, false)) call.result = GL_INVALID_VALUE;
+        });
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, kFormat, kX, kY, 4, 4, 0);
+        tracing::clearHooks();
+
+        const std::vector<Call> calls = takeCallsButQueries();
+        EXPECT_EQ(screensOf(calls, "TexImage2D"), uploads);
+        EXPECT_EQ(screensOf(calls, "CopyTexImage2D"), (Screens{1, 2}));
+        EXPECT_EQ(calls.back().name, "CopyTexImage2D");
+    }
+}
+
 std::vector<GLint> layoutOf(const Call& call) {
     std::vector<GLint> values;
     const ClientState& state = *call.gc->clientState;
