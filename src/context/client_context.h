@@ -90,8 +90,8 @@ struct MultiScreenDispatch : GlxContextHeader {
 enum class ThreadState { NotStarted = 0, Running = 1, Unavailable = -1 };
 
 /// Binds a context, or with a null one releases the calling thread's. The caller holds
-/// ThreadHashLock, has made sure that the context is usable and not another thread's, and has
-/// released a current context of the other kind or on another display.
+/// ThreadHashLock, has made sure that the context is usable and not another thread's, has claimed
+/// it for the binding, and has released a current context of the other kind or on another display.
 using MakeCurrentMethod = Bool (*)(Display*, XID draw, XID read, GlxClientContext*);
 
 /// The application's GLXContext. A direct context on a multi-screen display is a chain of these,

@@ -6,7 +6,6 @@
 #include "direct/interposer.h"
 #include "glx/contexts/make_current.h"
 #include "glx/display/display_setup.h"
-#include "glx/threads/thread_checks.h"
 #include "multiscreen/dispatch_mode.h"
 #include "multiscreen/screen_binding.h"
 #include "multiscreen/xinerama_global.h"
@@ -75,7 +74,7 @@ bool release(GlxClientContext& current) {
 
 // What a core module does takes no lock of the display's, and may wait for its device, so a direct
 // make-current lets go of the display before it calls the module. Its own questions to the server
-// about new drawables go aside, and the context being bound is claimed meanwhile.
+// about new drawables go aside, and the caller has claimed the context being bound meanwhile.
 Bool cglxdMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* context) {
     GlxClientContext& previous = __glXGetCurrentMasterContext();
     if (!context) {
@@ -91,7 +90,6 @@ Bool cglxdMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* contex
     XFlush(dpy);
     letGoOfDisplay();
 
-    const ContextClaim claim(*context, ContextClaim::Binding);
     drainScreens(previous);
     if (context == &previous && isBoundTo(previous, binding)) return !hasLostADrawable(previous);
     if (!bind(*display, *context, replacedIn(*context, previous), binding)) return False;

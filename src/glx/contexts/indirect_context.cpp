@@ -7,7 +7,6 @@
 #include "glx/contexts/context_record.h"
 #include "glx/contexts/make_current.h"
 #include "glx/display/display_setup.h"
-#include "glx/threads/thread_checks.h"
 #include "indirect/indirect_tables.h"
 #include "indirect/rendering_record.h"
 #include "wire/display_and_hash_lock.h"
@@ -71,7 +70,6 @@ Bool cglxiMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* contex
         abandonCurrentContext();
         return True;
     }
-    const ContextClaim claim(*context, ContextClaim::Binding);
     const std::optional<uint32_t> tag =
         bindAside(*display, draw, read, context->contextXid, previous.contextTag);
     if (!tag) {

@@ -84,23 +84,23 @@ bool takesOver(const GlxClientContext& context, const GlxClientContext& current,
     return context.isDirect ? current.currentDisplay != nullptr : current.currentDisplay == dpy;
 }
 
-/// Whether `context` can be made current on `dpy` now. A context that its renderer cannot take
-/// over from is released first.
-bool makeWayFor(const GlxClientContext* context, const Display* dpy) {
-    if (!context || !isUsable(*context) || !mayTake(*context)) return false;
+/// Makes way for `context` on `dpy`, which the calling thread has claimed: a current context that
+/// its renderer cannot take over from is released first. False if that fails, or if another thread
+/// destroyed `context` or closed its display while the release waited aside.
+bool makeWayFor(const GlxClientContext& context, const Display* dpy) {
     const GlxClientContext& current = __glXGetCurrentMasterContext();
-    if (takesOver(*context, current, dpy)) return true;
+    if (takesOver(context, current, dpy)) return true;
     {
         // An indirect context is bound with requests of this same scope.
         std::optional<KeepDisplay> keep;
-        if (!context->isDirect) keep.emplace();
-        if (releaseCurrentContext()) return true;
+        if (!context.isDirect) keep.emplace();
+        if (releaseCurrentContext()) return isUsable(context);
     }
 
     // What the server thinks of the old context is no concern of a core module's.
-    if (current.isDirect || !context->isDirect) return false;
+    if (current.isDirect || !context.isDirect) return false;
     abandonCurrentContext();
-    return true;
+    return isUsable(context);
 }
 
 /// Null without a current context, and when the calling thread's slot holds another thread's.
@@ -109,27 +109,69 @@ Display* callersDisplay() {
     return isOwnHashSlot() ? __glXGetCurrentDisplay() : nullptr;
 }
 
-/// Null for a context that is unknown, destroyed or unusable. The client refuses those by itself,
-/// before keepThreadsApart, which would otherwise claim the current context or switch modes for a
-/// make-current that never happens.
-const GlxClientContext* usableContext(GLXContext ctx) {
-    const ThreadHashLock lock;
-    const GlxClientContext* context = contextOf(ctx);
-    return context && isUsable(*context) ? context : nullptr;
+/// The context of a make-current, looked up once and claimed until the call returns. The call lets
+/// go of its locks between its steps as well as inside them, and meanwhile another thread must
+/// neither free the context nor, once the calling thread may take it, make it current. The claims
+/// end under a ThreadHashLock of their own, after every scope of the call. A context that another
+/// thread destroyed meanwhile is freed then, unless it has become current.
+class [[nodiscard]] HeldContext {
+public:
+    explicit HeldContext(GLXContext ctx) {
+        const ThreadHashLock lock;
+        GlxClientContext* context = contextOf(ctx);
+        if (!context || !isUsable(*context)) return;
+        leaning_.emplace(*context, ContextClaim::Leaning);
+        context_ = context;
+    }
+    ~HeldContext() {
+        if (!context_) return;
+        const ThreadHashLock lock;
+        binding_.reset();
+        leaning_.reset();
+    }
+    HeldContext(const HeldContext&) = delete;
+    HeldContext& operator=(const HeldContext&) = delete;
+
+    /// Null for a context that is unknown, destroyed or unusable. The client refuses those by
+    /// itself, before keepThreadsApart, which would otherwise claim the current context or switch
+    /// modes for a make-current that never happens.
+    GlxClientContext* get() const { return context_; }
+
+    /// From now on it counts as current in the calling thread, which holds ThreadHashLock.
+    void claimForBinding() {
+        if (!binding_) binding_.emplace(*context_, ContextClaim::Binding);
+    }
+
+private:
+    GlxClientContext* context_ = nullptr;
+    std::optional<ContextClaim> leaning_;
+    std::optional<ContextClaim> binding_;
+};
+
+/// One step of the change to the held context on `dpy`, in the scope of `scopeDisplay`: makes way
+/// for it, then does what `andThen` does. The release and the binding may wait aside, so the
+/// context is claimed for the binding before either.
+template <typename Then>
+bool changeStep(Display* scopeDisplay, HeldContext& held, const Display* dpy, Then andThen) {
+    const ContextChange change(scopeDisplay);
+    const GlxClientContext& context = *held.get();
+    if (!isUsable(context) || !mayTake(context)) return false;
+    held.claimForBinding();
+    return makeWayFor(context, dpy) && andThen();
 }
 
-Bool bindContext(Display* dpy, GLXDrawable draw, GLXDrawable read, GLXContext ctx,
+Bool bindContext(Display* dpy, GLXDrawable draw, GLXDrawable read, HeldContext& held,
                  Display* oldDisplay) {
     // A change of displays takes two steps, so that no thread locks two displays at once. A direct
     // context replaces another in the second step alone: a core module uses no connection, so the
     // old one is released without its display's lock.
-    if (oldDisplay && oldDisplay != dpy) {
-        const ContextChange change(oldDisplay);
-        if (!makeWayFor(contextOf(ctx), dpy)) return False;
+    if (oldDisplay && oldDisplay != dpy &&
+        !changeStep(oldDisplay, held, dpy, [] { return true; })) {
+        return False;
     }
-    const ContextChange change(dpy);
-    GlxClientContext* context = contextOf(ctx);
-    return makeWayFor(context, dpy) && context->makeCurrentMethod(dpy, draw, read, context);
+    return changeStep(dpy, held, dpy, [&] {
+        return held.get()->makeCurrentMethod(dpy, draw, read, held.get()) != False;
+    });
 }
 
 }  // namespace
@@ -165,11 +207,11 @@ Bool __glXMakeContextCurrent(Display* dpy, GLXDrawable draw, GLXDrawable read, G
     // other refusals of make-current, no X error is raised. A read drawable of None stands for the
     // draw drawable.
     if (draw == None) return False;
-    const GlxClientContext* wanted = usableContext(ctx);
-    if (!wanted) return False;
+    HeldContext wanted(ctx);
+    if (!wanted.get()) return False;
 
-    const HolderClaim claim = keepThreadsApart(wanted);
-    const Bool made = bindContext(dpy, draw, read, ctx, callersDisplay());
+    const HolderClaim claim = keepThreadsApart(wanted.get());
+    const Bool made = bindContext(dpy, draw, read, wanted, callersDisplay());
     if (!made) giveBackHolder(claim);
     return made;
 }
