@@ -2,11 +2,33 @@
 
 #include <utility>
 
+#include "wire/xlib_internals.h"
+
 namespace qor {
 namespace {
 
 /// The calling thread's scope, while it holds its locks.
 [[gnu::tls_model("initial-exec")]] constinit thread_local DisplayAndHashLock* heldScope = nullptr;
+
+static_assert(kMaxRequestsInScope < kXlibRoundTripDistance);
+
+bool hasRoomForScope(Display* dpy) {
+    return requestsAheadOfReplies(dpy) + kMaxRequestsInScope < kXlibRoundTripDistance;
+}
+
+/// XLockDisplay, once the display has room for a scope's requests before Xlib's own round trip.
+void lockWithRoom(Display* dpy) {
+    XLockDisplay(dpy);
+    while (!hasRoomForScope(dpy)) {
+        // XLockDisplay has made Xlib's round trip before it took the lock, if the count had come
+        // that far, and nothing has been sent since. So letting go, which locks the display once
+        // more, makes none under the lock. Under the program's own XLockDisplay the round trip
+        // waits under that, as the program has chosen; no other thread adds to the count then.
+        XUnlockDisplay(dpy);
+        awaitServer([&] { return XSync(dpy, False); });
+        XLockDisplay(dpy);
+    }
+}
 
 }  // namespace
 
@@ -16,8 +38,10 @@ DisplayAndHashLock::~DisplayAndHashLock() { letGo(); }
 
 void DisplayAndHashLock::take() {
     if (display_) {
-        XLockDisplay(display_);
+        lockWithRoom(display_);
         holdsDisplay_.emplace();
+        requestsAtTake_ = X_DPY_GET_REQUEST(display_);
+        aheadAtTake_ = requestsAheadOfReplies(display_);
     }
     hash_.emplace();
     heldScope = this;
@@ -26,13 +50,24 @@ void DisplayAndHashLock::take() {
 void DisplayAndHashLock::letGo() {
     heldScope = nullptr;
     hash_.reset();
+    if (display_) checkRoomKept();
     holdsDisplay_.reset();
     if (display_) XUnlockDisplay(display_);
+}
+
+// The count is the highest just before the display is let go of, whose lock comes last. Replies
+// that other threads read meanwhile can only have lowered it.
+void DisplayAndHashLock::checkRoomKept() const {
+    const uint64_t sent = X_DPY_GET_REQUEST(display_) - requestsAtTake_;
+    if (sent > kMaxRequestsInScope || aheadAtTake_ + sent >= kXlibRoundTripDistance) {
+        checkMayWaitForTheServer();
+    }
 }
 
 void letGoOfDisplay() {
     DisplayAndHashLock* scope = heldScope;
     if (!scope || !scope->display_ || scope->keepsDisplay_) return;
+    scope->checkRoomKept();
     scope->holdsDisplay_.reset();
     XUnlockDisplay(std::exchange(scope->display_, nullptr));
 }

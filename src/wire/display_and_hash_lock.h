@@ -3,12 +3,20 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "context/server_wait.h"
 #include "context/thread_hash.h"
 
 namespace qor {
+
+/// The most requests that a DisplayAndHashLock sends while it holds the display without a break.
+/// A change sends one at most: the creation of a context or a GLX pixmap, or the commands that the
+/// context that it releases has buffered. Its round trips go aside, and each begins the count
+/// anew. The bound lies far above that, and costs at most a round trip made early, once in some
+/// 64,000 requests. The test builds hold every scope to it.
+inline constexpr uint64_t kMaxRequestsInScope = 1024;
 
 /// ThreadHashLock for a scope that talks to `dpy`, which may be null, and to no other display.
 ///
@@ -21,6 +29,12 @@ namespace qor {
 /// round trip of the scope goes out of it, in a RoundTripAside: while the thread waits, it holds
 /// neither lock, and no other thread waits for it with the display locked. What must stay put
 /// meanwhile, the scope claims beforehand.
+///
+/// Xlib makes a round trip of its own whenever it locks a display whose requests have run far
+/// ahead of its replies, even under XLockDisplay. So the scope takes the display only with room
+/// for kMaxRequestsInScope more, and makes that round trip first, with no lock held, where there is
+/// less. Between taking the display and letting go of it, for good or for a RoundTripAside, a
+/// scope sends no more than that.
 ///
 /// Scopes don't nest, as ThreadHashLock doesn't.
 class [[nodiscard]] DisplayAndHashLock {
@@ -38,9 +52,15 @@ private:
 
     void take();
     void letGo();
+    /// In the test builds, ends the process if Xlib may have waited under the display's lock.
+    void checkRoomKept() const;
 
     /// Null once the scope has let go of the display for good.
     Display* display_;
+    /// Xlib's count of the display's requests when the scope took it, and how far that was ahead
+    /// of the replies.
+    uint64_t requestsAtTake_ = 0;
+    uint64_t aheadAtTake_ = 0;
     bool keepsDisplay_ = false;
     std::optional<NoWaitingForTheServer> holdsDisplay_;
     std::optional<ThreadHashLock> hash_;

@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "context/server_wait.h"
 #include "wire/xlib_internals.h"
 
 namespace qor {
@@ -35,7 +36,11 @@ RequestWatch* watchRequests(RequestWatch* watch) {
     return std::exchange(callingThreadsWatch, watch);
 }
 
-DisplayLock::DisplayLock(Display* display) : display_(display) { LockDisplay(display_); }
+DisplayLock::DisplayLock(Display* display) : display_(display) {
+    // Xlib's lock is where it makes its own round trip.
+    if (requestsAheadOfReplies(display_) >= kXlibRoundTripDistance) checkMayWaitForTheServer();
+    LockDisplay(display_);
+}
 
 DisplayLock::~DisplayLock() {
     UnlockDisplay(display_);

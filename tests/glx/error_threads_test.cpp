@@ -3,90 +3,29 @@
 // while it waited for its reply would never see it. Each test runs in a process of its own, and a
 // stall ends it with the failure.
 
-#include "glx_fixture.h"
+#include "error_threads.h"
 
-#include "support/scoped_env.h"
+#include <X11/Xproto.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <future>
-#include <optional>
+#include <memory>
 #include <string>
 #include <thread>
-#include <vector>
+#include <tuple>
 
 namespace qor::test {
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr int kRounds = 200;
-/// The rounds take well under a second, and a sanitizer makes that several times longer.
-constexpr auto kRoundsLimit = 60s;
-/// IDs that belong to nobody.
-constexpr XID kNoWindow = 0x0fffe000;
-constexpr XID kNoDrawable = 0x0ffff000;
-
-/// Where the GLX thread makes its contexts current.
-struct Stand {
-    const char* name;
-    int screens;  ///< Of the stand-in server; 0 for the headless server and its indirect contexts.
-    bool forceIndirect = false;
-};
-
-constexpr Stand kIndirect = {"Indirect", 0};
-constexpr Stand kIndirectWall = {"IndirectWall", 4, true};
-constexpr Stand kDirect = {"Direct", 1};
-constexpr Stand kDirectWall = {"DirectWall", 4};
 
 /// What the GLX thread does in each round.
 enum class Work { BindAndRelease, CreateAndDestroy, BindToNewWindows, UseFont };
-
-/// What the other thread's requests earn.
-enum class Errors {
-    /// An error of a request without a reply comes in while the thread waits for a later reply.
-    BeforeTheReply,
-    /// Only the request that the thread waits for has an error.
-    InPlaceOfTheReply,
-};
 
 struct Case {
     Stand stand;
     Work work;
 };
-
-/// Round trips on `display` that earn errors of `kind`, until `stop`. Each counts in `loops`.
-void earnErrors(Display* display, Errors kind, const std::atomic<bool>& stop,
-                std::atomic<int>& loops) {
-    for (; !stop; ++loops) {
-        if (kind == Errors::BeforeTheReply) XMapWindow(display, kNoWindow);
-        Window root = None;
-        int x = 0;
-        int y = 0;
-        unsigned size = 0;
-        XGetGeometry(display, kNoDrawable, &root, &x, &y, &size, &size, &size, &size);
-    }
-}
-
-/// The number of failed GLX calls that `glxThread` counts, unless it hangs: then the process ends
-/// with the failure, since the threads can be neither joined nor left.
-int failuresOf(std::future<int>& glxThread) {
-    if (glxThread.wait_for(kRoundsLimit) != std::future_status::ready) {
-        std::fprintf(stderr, "The GLX thread hangs beside the thread that earns errors\n");
-        ADD_FAILURE() << "the threads hang";
-        std::_Exit(EXIT_FAILURE);
-    }
-    return glxThread.get();
-}
-
-void expectTheirErrors(const std::vector<int>& codes) {
-    EXPECT_FALSE(codes.empty());
-    EXPECT_TRUE(std::ranges::all_of(
-        codes, [](int code) { return code == BadWindow || code == BadDrawable; }));
-}
 
 const Case kCases[] = {
     {kIndirect, Work::BindAndRelease},
@@ -100,19 +39,10 @@ const Case kCases[] = {
     {kDirect, Work::UseFont},
 };
 
-class ErrorsBesideGlx : public GlxTest,
+class ErrorsBesideGlx : public ErrorThreadTest,
                         public testing::WithParamInterface<std::tuple<Case, Errors>> {
 protected:
-    void SetUp() override {
-        XInitThreads();
-        const Stand& on = stand();
-        if (on.forceIndirect) forceIndirect_.emplace("QOR_OGL_FORCE_INDIRECT", "1");
-        if (on.screens == 0) {
-            connectToHeadless();
-        } else {
-            connect({.screens = on.screens, .keepLog = false});
-        }
-    }
+    void SetUp() override { connectTo(stand()); }
 
     static const Stand& stand() { return std::get<0>(GetParam()).stand; }
     static Work work() { return std::get<0>(GetParam()).work; }
@@ -155,7 +85,6 @@ protected:
     }
 
 private:
-    std::optional<ScopedEnv> forceIndirect_;
     Window lastWindow_ = None;
     Font font_ = None;
 };
@@ -178,6 +107,61 @@ TEST_P(ErrorsBesideGlx, StallNeither) {
     stop = true;
     other.join();
     EXPECT_EQ(failed, 0);
+    expectTheirErrors(errors.takeCodes(display));
+}
+
+/// Xlib makes a round trip of its own as it locks a display whose requests have run far ahead of
+/// its replies, under XLockDisplay too. Here the request of a creation on the wall's indirect
+/// context brings the display to that point under the creation's lock, while the other thread
+/// waits for the reply that follows its error. A connection of the test's own holds the server
+/// until the round trip is on its way, so the error comes while the GLX thread waits, and Xlib
+/// reports it under the display's lock: a wait under that lock would never end.
+class XlibsOwnRoundTrip : public ErrorThreadTest {
+protected:
+    void SetUp() override { connectTo(kIndirectWall); }
+
+    /// True from the moment that the stand-in sees a request of `majorOpcode`.
+    std::shared_ptr<std::atomic<bool>> watchFor(int majorOpcode) {
+        auto seen = std::make_shared<std::atomic<bool>>(false);
+        server().onMajor(majorOpcode, [seen](const WireRequest&) {
+            *seen = true;
+            seen->notify_all();
+            return Action::forward();
+        });
+        return seen;
+    }
+};
+
+TEST_F(XlibsOwnRoundTrip, WaitsWithNoLockHeld) {
+    const GLXFBConfig config = usualConfig();
+    const unsigned long distance = xlibRoundTripDistance(display);
+    const XOwned<Display> holder = openDisplay(headless.displayName());
+    std::future<int> failures = std::async(std::launch::async, [&] {
+        // The other thread's two requests come next, and then the creation's one.
+        pushFarAhead(display, distance, 2);
+        XFlush(display);
+        XGrabServer(holder.get());
+        XSync(holder.get(), False);
+        const auto asked = watchFor(X_GetGeometry);
+        const auto roundTrip = watchFor(X_GetInputFocus);
+        std::atomic<bool> stop = false;
+        std::atomic<int> loops = 0;
+        std::jthread other([&] { earnErrors(display, Errors::BeforeTheReply, stop, loops); });
+        asked->wait(false);
+        stop = true;  // after this one loop
+
+        std::future<GLXContext> created = std::async(std::launch::async, [&] {
+            return glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
+        });
+        roundTrip->wait(false);
+        XUngrabServer(holder.get());
+        XSync(holder.get(), False);
+        GLXContext context = created.get();
+        other.join();
+        glXDestroyContext(display, context);
+        return context ? 0 : 1;
+    });
+    EXPECT_EQ(failuresOf(failures), 0);
     expectTheirErrors(errors.takeCodes(display));
 }
 

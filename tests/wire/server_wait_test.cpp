@@ -8,6 +8,7 @@
 #include "context/current_context.h"
 #include "wire/display_and_hash_lock.h"
 #include "wire/request.h"
+#include "wire/xlib_internals.h"
 
 namespace qor::test {
 namespace {
@@ -21,6 +22,12 @@ protected:
     }
 
 public:
+    /// Leaves `count` requests of `dpy` ahead of its replies, for the scopes that follow.
+    static void leaveAhead(Display* dpy, uint64_t count) {
+        XSync(dpy, False);
+        while (requestsAheadOfReplies(dpy) < count) XNoOp(dpy);
+    }
+
     void awaitVersion() {
         Request request(connectionOf(__glXGetCurrentMasterContext()), GlxRequest::QueryVersion,
                         {1, 3});
@@ -60,6 +67,24 @@ TEST_F(ServerWait, IsRefusedUnderTheLibrarysLocksAndAllowedAsideOrUnderTheProgra
              const RoundTripAside aside;
              test.awaitVersion();
          }},
+        // Xlib's own round trip, which it makes as it locks the display, waits as any other.
+        {"a change that takes the display at the brink of Xlib's own round trip", false,
+         [](ServerWait&, Display* dpy) {
+             leaveAhead(dpy, kXlibRoundTripDistance - 1);
+             const DisplayAndHashLock lock(dpy);
+             XNoOp(dpy);
+         }},
+        {"a change that sends more than it has room for", true,
+         [](ServerWait&, Display* dpy) {
+             const DisplayAndHashLock lock(dpy);
+             for (uint64_t sent = 0; sent <= kMaxRequestsInScope; ++sent) XNoOp(dpy);
+         }},
+        {"a request under ThreadHashLock at Xlib's own round trip", true,
+         [](ServerWait&, Display* dpy) {
+             leaveAhead(dpy, kXlibRoundTripDistance);
+             const ThreadHashLock lock;
+             allocateXid(dpy);
+         }},
         {"the program's XLockDisplay, and a change aside inside it", false,
          [](ServerWait& test, Display* dpy) {
              XLockDisplay(dpy);
@@ -80,6 +105,18 @@ TEST_F(ServerWait, IsRefusedUnderTheLibrarysLocksAndAllowedAsideOrUnderTheProgra
             scope.wait(*this, display);
         }
     }
+}
+
+/// The library's idea of where Xlib makes its own round trip is the one that this libX11 has: found
+/// by sending requests without replies until it makes one.
+TEST_F(ServerWait, XlibMakesItsOwnRoundTripWhereTheLibraryExpectsIt) {
+    XSync(display, False);
+    uint64_t highest = 0;
+    for (uint64_t ahead = 0; ahead >= highest; ahead = requestsAheadOfReplies(display)) {
+        highest = ahead;
+        XNoOp(display);
+    }
+    EXPECT_EQ(highest, kXlibRoundTripDistance);
 }
 
 }  // namespace
