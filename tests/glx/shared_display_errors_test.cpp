@@ -96,11 +96,11 @@ constexpr Probe kReleaseAtThreadEnd{
 constexpr Probe kMakeCurrentOnNewWindows{
     .name = "MakeCurrentOnNewWindows", .rounds = 150, .round = bindToNewWindow};
 constexpr Probe kMakeCurrentOnDestroyedWindows{.name = "MakeCurrentOnDestroyedWindows",
-                                               .rounds = 40,
+                                               .rounds = 100,
                                                .round = bindToDestroyedWindow,
                                                .held = Held::WindowQuestion};
 constexpr Probe kEndAfterDestroyingWindows{.name = "EndAfterDestroyingWindows",
-                                           .rounds = 40,
+                                           .rounds = 100,
                                            .round = endAfterDestroyingWindow,
                                            .held = Held::Release};
 
