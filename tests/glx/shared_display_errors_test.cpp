@@ -107,8 +107,8 @@ constexpr Probe kEndAfterDestroyingWindows{.name = "EndAfterDestroyingWindows",
 /// What else goes on while the GL threads probe.
 struct Traffic {
     const char* name;
-    /// The erring threads pad their questions with NoOperations until this many have gone out
-    /// on the display, and the GL threads go on until then.
+    /// The erring threads of the first display pad their questions with NoOperations until this
+    /// many have gone out, and the GL threads go on until then.
     int requests = 0;
     bool secondDisplay = false;
 };
@@ -193,12 +193,10 @@ protected:
         } else {
             connectToHeadless();
         }
-        serverName_ = road.screens > 0 || probe.held != Held::Nothing ? server().displayName()
-                                                                      : headless.displayName();
         ASSERT_TRUE(glXInitThreadsQOR());
         clients_.emplace_back(display, chooseVisual(display));
         if (traffic.secondDisplay) {
-            second_ = openDisplay(serverName_);
+            second_ = openDisplay(DisplayString(display));
             clients_.emplace_back(second_.get(), chooseVisual(second_.get()));
         }
         meeting_.emplace(headless.displayName(), std::ssize(clients_));
@@ -323,7 +321,6 @@ private:
     }
 
     std::optional<ScopedEnv> xinerama_;
-    std::string serverName_;
     XOwned<Display> second_;
     std::deque<Client> clients_;
     /// Without a held request, polling is all that it does.
@@ -346,8 +343,8 @@ INSTANTIATE_TEST_SUITE_P(Everywhere, SharedDisplayErrors,
                                           testing::Values(kReleaseAtThreadEnd),
                                           testing::Values(kJustErrors)),
                          nameOf);
-// Only a direct context on a single screen asks about a window that is new to it, on the first
-// binding; on several screens it first asks for the window's other halves.
+// A direct context asks about a window that is new to it; on several screens it first asks the
+// server for the window's other halves, and then about each.
 static_assert(kRoads[1].screens == 1 && !kRoads[1].xinerama);
 INSTANTIATE_TEST_SUITE_P(OneScreen, SharedDisplayErrors,
                          testing::Values(std::tuple(kRoads[1], kMakeCurrentOnNewWindows,
