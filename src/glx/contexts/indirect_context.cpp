@@ -99,8 +99,8 @@ Bool cglxiMakeCurrent(Display* dpy, XID draw, XID read, GlxClientContext* contex
 
 }  // namespace
 
-// The commands that the thread has left in the buffer go out ahead of the release, in the same
-// way, and are dropped with the context.
+// The commands that the thread has left in the buffer go out ahead of the release, as the
+// library's own too. Giving up the context empties the buffer.
 void releaseForEndingThread(Display* dpy) {
     GlxClientContext& current = __glXGetCurrentMasterContext();
     if (const GlxDisplayPrivate* display = __glXCommonInit(dpy)) {
