@@ -35,9 +35,7 @@ struct GlxPixmapLink {
 struct GlxDisplayPrivate {
     Display* display;
     uint8_t majorOpcode;
-    int firstError;
     int firstEvent;
-    int extensionNumber;
 
     int serverMajorVersion;
     int serverMinorVersion;  ///< At most 3.

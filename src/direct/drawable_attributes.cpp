@@ -5,6 +5,7 @@
 #include "base/heap.h"
 #include "direct/config_search.h"
 #include "direct/pix_format.h"
+#include "wire/own_questions.h"
 #include "wire/request.h"
 
 namespace qor {
@@ -32,27 +33,24 @@ void storeAttribute(GlxDrawableAttributes& attributes, AttributePair pair) {
     }
 }
 
-Request requestAttributes(const GlxDisplayPrivate& display, XID drawable) {
-    if (hasGlx13(display)) {
-        return {connectionOf(display), GlxRequest::GetDrawableAttributes, {drawable}};
-    }
-    return {connectionOf(display),
-            GlxRequest::VendorPrivateWithReply,
-            {VendorCode::GetDrawableAttributesSGIX, kNoContextTag, drawable}};
+/// GetDrawableAttributes, or its SGIX form for an older server, through `ask`.
+template <typename Ask>
+auto askForAttributes(const GlxDisplayPrivate& display, XID drawable, Ask ask) {
+    if (hasGlx13(display)) return ask(GlxRequest::GetDrawableAttributes, {drawable});
+    return ask(GlxRequest::VendorPrivateWithReply,
+               {VendorCode::GetDrawableAttributesSGIX, kNoContextTag, drawable});
 }
 
-}  // namespace
-
-std::optional<GlxDrawableAttributes> cglxGetDrawableAttributes(const GlxDisplayPrivate& display,
-                                                               XID drawable) {
-    Request request = requestAttributes(display, drawable);
-    Reply reply = request.awaitReply();
+/// What `reply`, a Reply or an OwnReply, says of `drawable`.
+template <typename Answer>
+std::optional<GlxDrawableAttributes> readAttributes(const GlxDisplayPrivate& display, XID drawable,
+                                                    Answer& reply) {
     if (!reply) return std::nullopt;
 
     GlxDrawableAttributes attributes{.drawable = drawable};
     int fbconfigId = 0;
-    for (auto pairsLeft = reply.fields<uint32_t>(); pairsLeft > 0; --pairsLeft) {
-        const auto pair = reply.read<AttributePair>();
+    for (auto pairsLeft = reply.template fields<uint32_t>(); pairsLeft > 0; --pairsLeft) {
+        const auto pair = reply.template read<AttributePair>();
         if (!pair) break;
         if (pair->name == GLX_FBCONFIG_ID) fbconfigId = static_cast<int>(pair->value);
         storeAttribute(attributes, *pair);
@@ -66,8 +64,22 @@ std::optional<GlxDrawableAttributes> cglxGetDrawableAttributes(const GlxDisplayP
     return attributes;
 }
 
+}  // namespace
+
+std::optional<GlxDrawableAttributes> cglxGetDrawableAttributes(const GlxDisplayPrivate& display,
+                                                               XID drawable) {
+    return askForAttributes(display, drawable, [&](GlxRequest kind, Words fields) {
+        Request request(connectionOf(display), kind, fields);
+        Reply reply = request.awaitReply();
+        return readAttributes(display, drawable, reply);
+    });
+}
+
 GlxDrawableAttributes* cglxdFindPbuffer(const GlxDisplayPrivate& display, XID drawable) {
-    const auto attributes = cglxGetDrawableAttributes(display, drawable);
+    const auto attributes = askForAttributes(display, drawable, [&](GlxRequest kind, Words fields) {
+        OwnReply reply = askOwnGlxQuestion(display, kind, fields);
+        return readAttributes(display, drawable, reply);
+    });
     return attributes ? allocateCopy(*attributes).release() : nullptr;
 }
 

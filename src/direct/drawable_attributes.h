@@ -16,7 +16,8 @@ inline constexpr int kVendorFlagAttribute = 0x8170;
 std::optional<GlxDrawableAttributes> cglxGetDrawableAttributes(const GlxDisplayPrivate& display,
                                                                XID drawable);
 
-/// The same in a heap record, or null.
+/// The same in a heap record, or null, as one of the library's own questions: an X error stays with
+/// the library (wire/own_questions.h). The caller holds no lock of the display's.
 GlxDrawableAttributes* cglxdFindPbuffer(const GlxDisplayPrivate& display, XID drawable);
 void cglxdFreePbuffer(GlxDrawableAttributes* attributes);
 

@@ -5,23 +5,19 @@
 #include <optional>
 
 #include "base/heap.h"
-#include "context/server_wait.h"
 #include "direct/config_search.h"
 #include "direct/drawable_attributes.h"
 #include "direct/drawable_list.h"
-#include "direct/error_trap.h"
 #include "direct/graphics_device.h"
 #include "direct/pix_format.h"
 #include "glcore/core_module.h"
 #include "wire/display_and_hash_lock.h"
+#include "wire/own_questions.h"
 
 namespace qor {
 namespace {
 
 constexpr char kDeviceWithoutPixmaps[] = "QORWvrtz";
-
-/// None of the three map states.
-constexpr int kNotAWindow = IsViewable + 1;
 
 /// What a drawable turned out to be.
 struct Findings {
@@ -35,52 +31,34 @@ struct Findings {
     HeapPtr<GlxDrawableAttributes> attributes;
 };
 
-/// Xlib asks two questions, and under the trap it notices only a failure of the second. So for a
-/// pixmap it reports the geometry, and leaves alone what only a window has. It queues both while
-/// it holds the display's lock, which is how the trap knows them from other threads' requests.
-std::optional<XWindowAttributes> askX(const GlxDisplayPrivate& display, XID xid) {
-    constexpr unsigned kQuestions = 2;
-    XWindowAttributes answer{.map_state = kNotAWindow};
-    XErrorTrap trap(display);
-    const DisplayLock lock(display.display);
-    trap.takeNextRequests(lock, kQuestions);
-    if (!awaitServer([&] { return _XGetWindowAttributes(display.display, xid, &answer); })) {
-        return std::nullopt;
+/// The X screen whose root is `root`.
+std::optional<int> screenOfRoot(Display* display, Window root) {
+    for (int screen = 0; screen < ScreenCount(display); ++screen) {
+        if (RootWindow(display, screen) == root) return screen;
     }
-    return answer;
+    return std::nullopt;
 }
 
-HeapPtr<GlxDrawableAttributes> askGlx(const GlxDisplayPrivate& display, XID xid) {
-    const XErrorTrap trap(display);
-    return HeapPtr<GlxDrawableAttributes>(cglxdFindPbuffer(display, xid));
-}
-
-Findings withGeometry(const XWindowAttributes& geometry, DrawableKind kind, int screen,
+Findings withGeometry(const DrawableFacts& facts, DrawableKind kind, int screen,
                       GlxFBConfig* config) {
-    return {kind,
-            screen,
-            config,
-            geometry.x,
-            geometry.y,
-            static_cast<unsigned>(geometry.width),
-            static_cast<unsigned>(geometry.height)};
+    return {kind, screen, config, facts.x, facts.y, facts.width, facts.height};
 }
 
 std::optional<Findings> examineWindow(const GlxDisplayPrivate& display,
                                       const GlxClientContext* context,
-                                      const XWindowAttributes& window) {
+                                      const DrawableFacts& window) {
     if (context) {
         return withGeometry(window, DrawableKind::Window, context->screen, context->fbConfig);
     }
-    if (!window.screen || !window.visual) return std::nullopt;
-    const int screen = XScreenNumberOfScreen(window.screen);
-    GlxFBConfig* config = cglxGetVisualConfig(display, screen, XVisualIDFromVisual(window.visual));
+    const std::optional<int> screen = screenOfRoot(display.display, window.root);
+    if (!screen) return std::nullopt;
+    GlxFBConfig* config = cglxGetVisualConfig(display, *screen, window.visual);
     if (!config) return std::nullopt;
-    return withGeometry(window, DrawableKind::Window, screen, config);
+    return withGeometry(window, DrawableKind::Window, *screen, config);
 }
 
 std::optional<Findings> examinePixmap(const GlxClientContext& context, XID xid,
-                                      const XWindowAttributes& geometry) {
+                                      const DrawableFacts& geometry) {
     const char* device = context.screenRecord->coreScreen->deviceName;
     if (std::strcmp(device, kDeviceWithoutPixmaps) == 0) return std::nullopt;
 
@@ -108,14 +86,13 @@ Findings describeOffscreen(HeapPtr<GlxDrawableAttributes> attributes) {
     return offscreen;
 }
 
+// The questions are the library's own, and their X errors stay with it.
 std::optional<Findings> examine(const GlxDisplayPrivate& display, const GlxClientContext* context,
                                 XID xid) {
-    const std::optional<XWindowAttributes> geometry = askX(display, xid);
-    if (geometry && geometry->map_state != kNotAWindow) {
-        return examineWindow(display, context, *geometry);
-    }
+    const std::optional<DrawableFacts> geometry = askAboutDrawable(display.display, xid);
+    if (geometry && geometry->isWindow) return examineWindow(display, context, *geometry);
     // On some servers a pbuffer has a geometry too, so that alone doesn't make it a pixmap.
-    if (auto glx = askGlx(display, xid); glx && glx->fbConfig) {
+    if (HeapPtr<GlxDrawableAttributes> glx(cglxdFindPbuffer(display, xid)); glx && glx->fbConfig) {
         return describeOffscreen(std::move(glx));
     }
     if (!geometry || !context) return std::nullopt;

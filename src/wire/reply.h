@@ -12,6 +12,15 @@
 
 namespace qor {
 
+/// One value from a reply of any kind whose read() fills a run of bytes, or nothing if the reply
+/// has not that much left.
+template <typename T, typename Answer>
+std::optional<T> readValue(Answer& reply) {
+    T value;
+    if (!reply.read(writableBytesAt(&value, sizeof(T)))) return std::nullopt;
+    return value;
+}
+
 /// A server's reply: 24 bytes of fields in its header, then data of the length that it states.
 ///
 /// Nothing in it is trusted. A read beyond the stated length fails and takes nothing, and what is
@@ -49,9 +58,7 @@ public:
 
     template <typename T>
     std::optional<T> read() {
-        T value;
-        if (!read(writableBytesAt(&value, sizeof(T)))) return std::nullopt;
-        return value;
+        return readValue<T>(*this);
     }
 
     /// Discards `size` bytes, or returns false.

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 #include <span>
-#include <utility>
 
 #include "context/server_wait.h"
 #include "wire/xlib_internals.h"
@@ -14,8 +13,6 @@ namespace qor {
 namespace {
 
 constexpr std::size_t kHeaderSize = sizeof(xReq);
-
-constinit thread_local RequestWatch* callingThreadsWatch = nullptr;
 
 /// What fits is copied into Xlib's output buffer. Anything longer is written from where it lies.
 void appendData(Display* display, Bytes data) {
@@ -31,10 +28,6 @@ void appendData(Display* display, Bytes data) {
 }
 
 }  // namespace
-
-RequestWatch* watchRequests(RequestWatch* watch) {
-    return std::exchange(callingThreadsWatch, watch);
-}
 
 DisplayLock::DisplayLock(Display* display) : display_(display) {
     // Xlib's lock is where it makes its own round trip.
@@ -157,8 +150,6 @@ void Request::queueOn(uint8_t majorOpcode, uint8_t minorOpcode, Words address, W
 
     const std::size_t fixedSize = kHeaderSize + fieldCount * kWordSize;
     auto* header = static_cast<xReq*>(_XGetRequest(display, majorOpcode, fixedSize));
-    RequestWatch* watch = callingThreadsWatch;
-    if (watch && watch->display == display) watch->queued(*watch, X_DPY_GET_REQUEST(display));
     header->data = minorOpcode;
     header->length = static_cast<uint16_t>((fixedSize + padded(data.size())) / kWordSize);
     std::byte* next = reinterpret_cast<std::byte*>(header) + kHeaderSize;

@@ -70,17 +70,6 @@ private:
     Display* display_;
 };
 
-/// Told of each request that the calling thread queues on `display` through a Request, while the
-/// thread still holds the display's lock, so before an error of it can arrive. A thread has one
-/// watch at a time: a newer one stands in for the older until it is put back.
-struct RequestWatch {
-    Display* display;
-    void (*queued)(RequestWatch& watch, uint64_t sequence);
-};
-
-/// Makes `watch`, or none, the calling thread's, and returns the one that it replaces.
-RequestWatch* watchRequests(RequestWatch* watch);
-
 /// A GLX request: the header, `fields`, then `data` with zeros up to the next word. The display
 /// stays locked for as long as the object lives.
 ///

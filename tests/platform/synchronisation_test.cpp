@@ -1,19 +1,19 @@
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <fstream>
 #include <functional>
-#include <string>
 #include <thread>
 #include <vector>
 
+#include "support/thread_state.h"
 #include "threads/scoped_lock.h"
 #include "threads/thread.h"
 
 namespace qor {
 namespace {
+
+using test::isAsleepOn;
 
 void runThreads(int count, const std::function<void(int)>& body) {
     std::vector<std::jthread> threads(count);
@@ -84,25 +84,6 @@ TEST_P(Contention, BroadcastReleasesAllAndTheLastWaiterMayFreeTheObjects) {
     runThreads(GetParam(), [&](int) {
         for (Barrier* barrier : barriers) passAndFree(barrier, GetParam());
     });
-}
-
-bool isAsleep(pid_t thread) {
-    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/stat");
-    std::string status;
-    std::getline(file, status);
-    return status.find(") S ") != std::string::npos;
-}
-
-/// Whether `thread` sleeps in a futex wait on `word`. While a thread is in a system call, the
-/// kernel gives its number and arguments; otherwise it says "running".
-bool isAsleepOn(pid_t thread, const void* word) {
-    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
-    long number = -1;
-    std::string address;
-    file >> number >> address;
-    return number == SYS_futex && !address.empty() &&
-           std::stoull(address, nullptr, 16) == reinterpret_cast<uintptr_t>(word) &&
-           isAsleep(thread);
 }
 
 // A waiter that spins for ever makes this test hang. Sleeping alone is not enough to end a wait:

@@ -4,9 +4,12 @@
 #include "support/wire_fixture.h"
 
 #include <functional>
+#include <string>
 
 #include "context/current_context.h"
+#include "glx/display/display_setup.h"
 #include "wire/display_and_hash_lock.h"
+#include "wire/own_questions.h"
 #include "wire/request.h"
 #include "wire/xlib_internals.h"
 
@@ -28,11 +31,21 @@ public:
         while (requestsAheadOfReplies(dpy) < count) XNoOp(dpy);
     }
 
-    void awaitVersion() {
+    /// Through Xlib, or as one of the library's own questions, as `asking` says.
+    void awaitVersion() { (this->*asking)(); }
+
+    void askThroughXlib() {
         Request request(connectionOf(__glXGetCurrentMasterContext()), GlxRequest::QueryVersion,
                         {1, 3});
         EXPECT_TRUE(request.awaitReply());
     }
+
+    void askForItself() {
+        const GlxDisplayPrivate& record = *__glXCommonInit(display);
+        EXPECT_TRUE(askOwnGlxQuestion(record, GlxRequest::QueryVersion, {1, 3}));
+    }
+
+    void (ServerWait::*asking)() = nullptr;
 };
 
 constexpr char kVerdict[] = "waits for the server under a lock";
@@ -97,12 +110,16 @@ TEST_F(ServerWait, IsRefusedUnderTheLibrarysLocksAndAllowedAsideOrUnderTheProgra
              XUnlockDisplay(dpy);
          }},
     };
-    for (const Scope& scope : scopes) {
-        SCOPED_TRACE(scope.name);
-        if (scope.forbidden) {
-            EXPECT_DEATH(scope.wait(*this, display), kVerdict);
-        } else {
-            scope.wait(*this, display);
+    for (const auto way : {&ServerWait::askThroughXlib, &ServerWait::askForItself}) {
+        asking = way;
+        for (const Scope& scope : scopes) {
+            SCOPED_TRACE(std::string(scope.name) +
+                         (way == &ServerWait::askForItself ? ", for itself" : ""));
+            if (scope.forbidden) {
+                EXPECT_DEATH(scope.wait(*this, display), kVerdict);
+            } else {
+                scope.wait(*this, display);
+            }
         }
     }
 }

@@ -10,7 +10,6 @@
 #include "context/current_context.h"
 #include "context/process_settings.h"
 #include "context/server_wait.h"
-#include "direct/error_trap.h"
 #include "direct/interposer.h"
 #include "glx/back_ends.h"
 #include "glx/configs/screen_configs.h"
@@ -105,13 +104,10 @@ GlxDisplayPrivate* buildRecord(Display* dpy, const XExtCodes& codes) {
     HeapPtr<GlxDisplayPrivate> display = allocateCopy(GlxDisplayPrivate{
         .display = dpy,
         .majorOpcode = static_cast<uint8_t>(codes.major_opcode),
-        .firstError = codes.first_error,
         .firstEvent = codes.first_event,
-        .extensionNumber = codes.extension,
         .screenCount = ScreenCount(dpy),
     });
     if (!data || !display) return nullptr;
-    XErrorTrap::serve(*display);
     if (!learnAboutServer(*display)) return nullptr;
     // Before the record is seen, so that each thread that finds it finds it whole. A second
     // thread's information replaces the first's, which is the same.

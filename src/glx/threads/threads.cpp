@@ -8,9 +8,9 @@
 
 #include "context/current_context.h"
 #include "context/thread_library.h"
-#include "direct/error_trap.h"
 #include "direct/interposer.h"
 #include "glx/contexts/context_change.h"
+#include "glx/contexts/indirect_context.h"
 #include "glx/contexts/make_current.h"
 #include "glx/display/display_close.h"
 #include "glx/display/display_setup.h"
@@ -59,13 +59,13 @@ void onThreadExit(thread_t thread) {
     // Another thread may take this one for finished, and be closing the display.
     const ScopedLock keepOpen(displayCloseLock);
     Display* dpy = __glXGetCurrentMasterContext().currentDisplay;
-    // The thread may have destroyed its window first, and the server then objects to the release.
-    // The program has made no call that would deserve an X error. The trap knows the release's
-    // requests by their numbers, so the release may wait outside the locks as any other does.
     const ContextChange change(dpy);
-    std::optional<XErrorTrap> trap;
-    if (const GlxDisplayPrivate* display = __glXCommonInit(dpy)) trap.emplace(*display);
-    if (!releaseCurrentContext()) abandonCurrentContext();
+    // A direct release sends nothing to the server.
+    if (dpy && !__glXGetCurrentMasterContext().isDirect) {
+        releaseForEndingThread(dpy);
+    } else if (!releaseCurrentContext()) {
+        abandonCurrentContext();
+    }
 }
 
 /// The current context stays with the thread that made it current, or else goes to the caller.

@@ -1,0 +1,33 @@
+// What the kernel says a thread of this process is doing.
+#pragma once
+
+#include <sys/syscall.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace qor::test {
+
+/// Whether `thread` sleeps, in a wait of any kind.
+inline bool isAsleep(pid_t thread) {
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string status;
+    std::getline(file, status);
+    return status.find(") S ") != std::string::npos;
+}
+
+/// Whether `thread` sleeps in a futex wait on `word`. While a thread is in a system call, the
+/// kernel gives its number and arguments; otherwise it says "running".
+inline bool isAsleepOn(pid_t thread, const void* word) {
+    std::ifstream file("/proc/self/task/" + std::to_string(thread) + "/syscall");
+    long number = -1;
+    std::string address;
+    file >> number >> address;
+    return number == SYS_futex && !address.empty() &&
+           std::stoull(address, nullptr, 16) == reinterpret_cast<uintptr_t>(word) &&
+           isAsleep(thread);
+}
+
+}  // namespace qor::test
