@@ -35,6 +35,7 @@ struct GlxPixmapLink {
 struct GlxDisplayPrivate {
     Display* display;
     uint8_t majorOpcode;
+    int firstError;
     int firstEvent;
 
     int serverMajorVersion;

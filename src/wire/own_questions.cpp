@@ -8,8 +8,10 @@
 #include <array>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 #include "context/server_wait.h"
+#include "wire/xlib_internals.h"
 
 namespace qor {
 namespace {
@@ -65,13 +67,37 @@ uint64_t sendOwnRequest(xcb_connection_t* connection, uint8_t majorOpcode,
     return xcb_send_request64(connection, XCB_REQUEST_CHECKED, &parts[2], &protocol);
 }
 
+/// Passes the error of one of the library's own GLX requests on as `trap` says.
+void passOn(const GlxDisplayPrivate& display, XcbOwned<xcb_generic_error_t> error, ErrorTrap trap) {
+    if (!error || !trap.trappingRequest) return;
+    // XCB hands the error over as it came, in the 32 bytes of the wire's error.
+    static_assert(sizeof(xError) == kPacketSize && sizeof(xcb_generic_error_t) >= kPacketSize);
+    xError wire{};
+    std::memcpy(&wire, error.get(), sizeof wire);
+    wire.errorCode = static_cast<CARD8>(display.firstError + trap.errorToGenerate);
+    wire.majorCode = display.majorOpcode;
+    wire.minorCode = static_cast<CARD16>(*trap.trappingRequest);
+    const DisplayLock lock(display.display);
+    // Xlib takes the number of an error that it reports for the last one that it has read, but has
+    // not read this one: Xlib's own requests may lie between. So the error gives the number that
+    // Xlib has, which the program then sees as the error's serial.
+    wire.sequenceNumber = static_cast<CARD16>(display.display->last_request_read);
+    reportXError(display.display, wire);
+}
+
+/// What XCB hands over for a request with a reply: the reply, or its error, or neither when the
+/// connection has failed.
+struct Answer {
+    void* reply;
+    XcbOwned<xcb_generic_error_t> error;
+};
+
 /// Waits for the reply to the request numbered `sequence`, which XCB keeps for this thread along
-/// with its error. Null after an error or when the connection has failed.
-std::byte* awaitOwnReply(xcb_connection_t* connection, uint64_t sequence) {
+/// with its error.
+Answer awaitOwnReply(xcb_connection_t* connection, uint64_t sequence) {
     xcb_generic_error_t* error = nullptr;
     void* reply = awaitServer([&] { return xcb_wait_for_reply64(connection, sequence, &error); });
-    std::free(error);
-    return static_cast<std::byte*>(reply);
+    return {reply, XcbOwned<xcb_generic_error_t>(error)};
 }
 
 /// The same for a core request of XCB's own, which `fetch` awaits with the request's cookie.
@@ -82,6 +108,21 @@ XcbOwned<Reply> awaitCoreReply(xcb_connection_t* connection, Cookie cookie,
     Reply* reply = awaitServer([&] { return fetch(connection, cookie, &error); });
     std::free(error);
     return XcbOwned<Reply>(reply);
+}
+
+/// Takes the error, if any, of the request without a reply numbered `sequence`, which was sent
+/// ahead of one whose reply has come, so that XCB need not ask the server.
+void takeErrorOf(const GlxDisplayPrivate& display, uint64_t sequence, ErrorTrap trap) {
+    xcb_connection_t* connection = XGetXCBConnection(display.display);
+    if (!trap.trappingRequest) {
+        xcb_discard_reply64(connection, sequence);
+        return;
+    }
+    // The cookie holds the low 32 bits, which XCB widens again from the requests that it knows.
+    const xcb_void_cookie_t cookie{static_cast<unsigned>(sequence)};
+    XcbOwned<xcb_generic_error_t> error(
+        awaitServer([&] { return xcb_request_check(connection, cookie); }));
+    passOn(display, std::move(error), trap);
 }
 
 /// The whole size that a reply gives itself. XCB reads no less before it hands the reply over.
@@ -100,7 +141,7 @@ bool OwnReply::read(WritableBytes destination) {
 }
 
 OwnReply askOwnGlxQuestion(const GlxDisplayPrivate& display, GlxRequest kind, Words fields,
-                           std::optional<OwnCommand> ahead) {
+                           std::optional<OwnCommand> ahead, ErrorTrap trap) {
     xcb_connection_t* connection = XGetXCBConnection(display.display);
     uint64_t first = 0;
     uint64_t sequence = 0;
@@ -110,13 +151,16 @@ OwnReply askOwnGlxQuestion(const GlxDisplayPrivate& display, GlxRequest kind, Wo
         sequence = sendOwnRequest(connection, display.majorOpcode, {kind, fields, {}}, true);
     }
     OwnReply answer;
-    if (sequence != 0) answer.reply_.reset(awaitOwnReply(connection, sequence));
+    if (sequence == 0) return answer;
+    Answer answered = awaitOwnReply(connection, sequence);
+    // The error of the first request, if any, has come ahead of the question's reply or error.
+    if (first != 0) takeErrorOf(display, first, trap);
+    passOn(display, std::move(answered.error), trap);
+    answer.reply_.reset(static_cast<std::byte*>(answered.reply));
     if (answer.reply_) {
         answer.next_ = kPacketSize;
         answer.end_ = sizeOf(answer.reply_.get());
     }
-    // The reply has come behind any error of the first request, which XCB now holds, and drops.
-    if (first != 0) xcb_discard_reply64(connection, first);
     return answer;
 }
 

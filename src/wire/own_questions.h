@@ -39,6 +39,20 @@ struct OwnCommand {
     Bytes data;
 };
 
+/// What becomes of the X errors of one of the library's own questions. Without a request, the trap
+/// keeps them: the question fails, and nobody else hears of them. With one, it passes each on to
+/// the program's error handler as GLX error number `errorToGenerate` of the GLX request
+/// `trappingRequest`, so that a failure of the library's own stands for one of the program's call.
+///
+/// It is no extension error hook that Xlib calls, set and removed around the requests: Xlib offers
+/// an error to the hooks only when it reads the error in its own reply wait, so an error read first
+/// by another thread would escape it, and a trap of the whole display would take the errors of
+/// other threads' requests too. Handed to the question, it sees the question's errors alone.
+struct ErrorTrap {
+    std::optional<GlxRequest> trappingRequest;
+    int errorToGenerate = 0;
+};
+
 /// The reply to a GLX question of the library's own: 24 bytes of fields, then data of the length
 /// that it states. Nothing in it is trusted; a read beyond its length fails and takes nothing.
 class OwnReply {
@@ -65,7 +79,8 @@ public:
 
 private:
     friend OwnReply askOwnGlxQuestion(const GlxDisplayPrivate& display, GlxRequest kind,
-                                      Words fields, std::optional<OwnCommand> ahead);
+                                      Words fields, std::optional<OwnCommand> ahead,
+                                      ErrorTrap trap);
 
     static constexpr std::size_t kFieldsStart = 8;
     static constexpr std::size_t kFieldsSize = 24;
@@ -81,10 +96,10 @@ private:
 };
 
 /// Sends a GLX request that has a reply, with `ahead` in front of it if there is one, and waits for
-/// the reply. The error of either stays with the library. The data of `ahead` must not be longer
-/// than the display's Request::maxDataSize().
+/// the reply. The errors of both go where `trap` says. The data of `ahead` must not be longer than
+/// the display's Request::maxDataSize().
 OwnReply askOwnGlxQuestion(const GlxDisplayPrivate& display, GlxRequest kind, Words fields,
-                           std::optional<OwnCommand> ahead = std::nullopt);
+                           std::optional<OwnCommand> ahead = std::nullopt, ErrorTrap trap = {});
 
 /// What the core protocol says of a drawable: GetGeometry, and GetWindowAttributes for a window.
 struct DrawableFacts {

@@ -1,6 +1,7 @@
 // The questions that the library asks for itself: they go out as given, and their replies and
 // errors come back to the thread that asks, never to the program's handler.
 
+#include "support/standard_error.h"
 #include "support/thread_state.h"
 #include "support/wire_fixture.h"
 
@@ -15,6 +16,8 @@
 #include <cstdlib>
 #include <future>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "glx/display/display_setup.h"
 #include "wire/own_questions.h"
@@ -59,6 +62,44 @@ TEST_F(OwnQuestions, GoOutAsGivenAndKeepTheirErrorsAndThoseOfTheCommandAhead) {
                 ElementsAre(glxRequest(glx::kClientInfo, WireBytes().u32(7).raw(data.data(), 61)),
                             glxRequest(glx::kQueryServerString, WireBytes().u32(0, GLX_VENDOR)),
                             glxRequest(glx::kQueryVersion, WireBytes().u32(1, 3))));
+}
+
+// A trap with a request hands each error on as one of GLX, in the order in which they came, and
+// leaves the errors of other requests as they are.
+TEST_F(OwnQuestions, PassTheirErrorsOnAsGlxErrorsOfTheRequestThatTheTrapNames) {
+    constexpr int kGlxBadDrawable = 2;
+    constexpr uint32_t kAheadValue = 0xa;
+    constexpr uint32_t kQuestionValue = 0xb;
+    server().onGlx(glx::kClientInfo, [](const WireRequest& request) {
+        return Action::error(request, BadValue, kAheadValue);
+    });
+    server().onGlx(glx::kQueryServerString, [](const WireRequest& request) {
+        return Action::error(request, BadMatch, kQuestionValue);
+    });
+    const ErrorTrap trap{.trappingRequest = GlxRequest::SwapBuffers,
+                         .errorToGenerate = kGlxBadDrawable};
+
+    const auto askTwice = [&] {
+        EXPECT_FALSE(askOwnGlxQuestion(record(), GlxRequest::QueryServerString, {0, GLX_VENDOR},
+                                       {{GlxRequest::ClientInfo, {7}, {}}}, trap));
+        failThroughXlib();
+        EXPECT_FALSE(
+            askOwnGlxQuestion(record(), GlxRequest::QueryServerString, {0, GLX_VENDOR}, {}, trap));
+        XSync(display, False);
+    };
+    EXPECT_EQ(stderrOf(askTwice), "") << "Xlib's count of the replies that it has read is kept";
+
+    const auto glxBadDrawable = [&](uint32_t value) {
+        return std::tuple(server().glxCodes().firstError + kGlxBadDrawable,
+                          int{server().glxCodes().majorOpcode}, int{glx::kSwapBuffers}, XID{value});
+    };
+    std::vector<std::tuple<int, int, int, XID>> seen;
+    for (const XErrorEvent& error : errors.take(display)) {
+        seen.emplace_back(error.error_code, error.request_code, error.minor_code, error.resourceid);
+    }
+    EXPECT_THAT(seen, ElementsAre(glxBadDrawable(kAheadValue), glxBadDrawable(kQuestionValue),
+                                  std::tuple(BadAtom, X_GetAtomName, 0, None),
+                                  glxBadDrawable(kQuestionValue)));
 }
 
 TEST_F(OwnQuestions, AboutADrawableTellWindowsFromPixmapsAndTakeNoShortReplyForAWindow) {

@@ -104,6 +104,7 @@ GlxDisplayPrivate* buildRecord(Display* dpy, const XExtCodes& codes) {
     HeapPtr<GlxDisplayPrivate> display = allocateCopy(GlxDisplayPrivate{
         .display = dpy,
         .majorOpcode = static_cast<uint8_t>(codes.major_opcode),
+        .firstError = codes.first_error,
         .firstEvent = codes.first_event,
         .screenCount = ScreenCount(dpy),
     });
