@@ -14,6 +14,14 @@ NoWaitingForTheServer::NoWaitingForTheServer() { ++locksForbiddingWaits; }
 
 NoWaitingForTheServer::~NoWaitingForTheServer() { --locksForbiddingWaits; }
 
+bool checksForbidWaiting() {
+#ifdef QOR_CHECK_WAITS
+    return locksForbiddingWaits > 0;
+#else
+    return false;
+#endif
+}
+
 void checkMayWaitForTheServer() {
 #ifdef QOR_CHECK_WAITS
     if (locksForbiddingWaits == 0) return;

@@ -25,6 +25,10 @@ public:
 /// ends the process with a message; in any other it costs nothing.
 void checkMayWaitForTheServer();
 
+/// Whether checkMayWaitForTheServer would end the process now: never outside a build with
+/// QOR_CHECK_WAITS. For a check that costs more than the call.
+bool checksForbidWaiting();
+
 /// Waits for the server by calling `wait`, and returns what it returns.
 template <typename Wait>
 decltype(auto) awaitServer(Wait&& wait) {

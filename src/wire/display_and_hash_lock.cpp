@@ -12,14 +12,17 @@ namespace {
 
 static_assert(kMaxRequestsInScope < kXlibRoundTripDistance);
 
-bool hasRoomForScope(Display* dpy) {
-    return requestsAheadOfReplies(dpy) + kMaxRequestsInScope < kXlibRoundTripDistance;
+bool hasRoomFor(const RequestCount& count) {
+    return count.ahead + kMaxRequestsInScope < kXlibRoundTripDistance;
 }
 
 /// XLockDisplay, once the display has room for a scope's requests before Xlib's own round trip.
-void lockWithRoom(Display* dpy) {
+/// Returns the count at that moment.
+RequestCount lockWithRoom(Display* dpy) {
     XLockDisplay(dpy);
-    while (!hasRoomForScope(dpy)) {
+    for (;;) {
+        const RequestCount count = requestCountOf(dpy);
+        if (hasRoomFor(count)) return count;
         // XLockDisplay has made Xlib's round trip before it took the lock, if the count had come
         // that far, and nothing has been sent since. So letting go, which locks the display once
         // more, makes none under the lock. Under the program's own XLockDisplay the round trip
@@ -38,10 +41,10 @@ DisplayAndHashLock::~DisplayAndHashLock() { letGo(); }
 
 void DisplayAndHashLock::take() {
     if (display_) {
-        lockWithRoom(display_);
+        const RequestCount count = lockWithRoom(display_);
         holdsDisplay_.emplace();
-        requestsAtTake_ = X_DPY_GET_REQUEST(display_);
-        aheadAtTake_ = requestsAheadOfReplies(display_);
+        requestsAtTake_ = count.sent;
+        aheadAtTake_ = count.ahead;
     }
     hash_.emplace();
     heldScope = this;
@@ -56,7 +59,9 @@ void DisplayAndHashLock::letGo() {
 }
 
 // The count is the highest just before the display is let go of, whose lock comes last. Replies
-// that other threads read meanwhile can only have lowered it.
+// that other threads read meanwhile can only have lowered it. Under XLockDisplay the count of
+// requests is the scope's own, and it is read without taking Xlib's lock, which would make the
+// round trip that this looks for.
 void DisplayAndHashLock::checkRoomKept() const {
     const uint64_t sent = X_DPY_GET_REQUEST(display_) - requestsAtTake_;
     if (sent > kMaxRequestsInScope || aheadAtTake_ + sent >= kXlibRoundTripDistance) {

@@ -30,8 +30,12 @@ void appendData(Display* display, Bytes data) {
 }  // namespace
 
 DisplayLock::DisplayLock(Display* display) : display_(display) {
-    // Xlib's lock is where it makes its own round trip.
-    if (requestsAheadOfReplies(display_) >= kXlibRoundTripDistance) checkMayWaitForTheServer();
+    // Xlib's lock is where it makes its own round trip, so the count is read before it, and only
+    // where the test builds forbid waiting. A scope that holds the display has XLockDisplay, and
+    // with it the count of requests; elsewhere the count is that of a moment.
+    if (checksForbidWaiting() && requestsAheadOfReplies(display_) >= kXlibRoundTripDistance) {
+        checkMayWaitForTheServer();
+    }
     LockDisplay(display_);
 }
 

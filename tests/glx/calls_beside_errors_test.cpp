@@ -125,18 +125,40 @@ void bindOnANewGlxWindow(Scene& s, Round& r) {
     makeGlxWindow(s, r);
     bind(s, r.glxWindow, s.context);
 }
+/// An indirect context, current on the window, which the server then has to bind again.
+void scriptRefusalOfIndirectBindings(Scene& s, Round& r) {
+    r.context = glXCreateNewContext(s.display, s.config, GLX_RGBA_TYPE, nullptr, False);
+    bind(s, s.window, r.context);
+    s.server->onGlx(glx::kMakeCurrent, refusal());
+}
 void scriptRefusalOfSgixCreation(Scene& s, Round&) {
     s.server->onVendor(glx::kCreateContextWithConfigSGIX, refusal());
+}
+void scriptRefusalOfSgixPixmaps(Scene& s, Round&) {
+    s.server->onVendor(glx::kCreateGLXPixmapWithConfigSGIX, refusal());
+}
+void scriptRefusalOfSgixPbuffers(Scene& s, Round&) {
+    s.server->onVendor(glx::kCreateGLXPbufferSGIX, refusal());
 }
 /// With the context current, which the server then has to bind again.
 void scriptRefusalOfBindings(Scene& s, Round& r) {
     bindTheContext(s, r);
     s.server->onGlx(glx::kMakeCurrent, refusal());
     s.server->onGlx(glx::kMakeContextCurrent, refusal());
+    // What a server of GLX 1.2 is sent for a read drawable of its own.
+    constexpr uint32_t kMakeCurrentReadSGI = 0x10001;
+    s.server->onVendor(kMakeCurrentReadSGI, refusal());
 }
 
 bool onAStandIn(const Stand& on) { return on.screens > 0; }
+bool onGlx12(const Stand& on) { return on.screens > 0 && on.glxMinorVersion < 3; }
 bool onAStandInsIndirectContexts(const Stand& on) { return on.forceIndirect; }
+/// Where the scene's contexts are direct, and an indirect one is a context of its own kind.
+bool besideDirectContexts(const Stand& on) { return on.isDirect(); }
+
+/// A stand-in of GLX 1.2 answers the SGIX request that selects the mask with BadLength, and gives
+/// back none, so only the waits count there.
+bool keepsNoSgixEventMask(const Stand& on) { return on.glxMinorVersion < 3; }
 
 /// Whatever the round made goes, and nothing stays current.
 void tidy(Scene& s, Round& r) {
@@ -211,6 +233,9 @@ const Call kBindings[] = {
          return glXMakeContextCurrent(s.display, s.window, s.secondWindow, s.other) == False;
      },
      scriptRefusalOfBindings, onAStandInsIndirectContexts},
+    {"glXMakeCurrent of an indirect context that the server refuses, on a road of direct ones",
+     [](Scene& s, Round& r) { return !bind(s, s.secondWindow, r.context); },
+     scriptRefusalOfIndirectBindings, besideDirectContexts},
     {"glXMakeContextCurrent releasing",
      [](Scene& s, Round&) { return glXMakeContextCurrent(s.display, None, None, nullptr) == True; },
      bindTheContext},
@@ -276,6 +301,13 @@ const Call kContexts[] = {
          r.context =
              glXCreateContextWithConfigSGIX(s.display, s.config, GLX_RGBA_TYPE, nullptr, True);
          return r.context != nullptr;
+     }},
+    {"glXCreateContextWithConfigSGIX, indirect",
+     [](Scene& s, Round& r) {
+         // A Qor server acknowledges the creation, which the call awaits.
+         r.context =
+             glXCreateContextWithConfigSGIX(s.display, s.config, GLX_RGBA_TYPE, nullptr, False);
+         return r.context != nullptr && !glXIsDirect(s.display, r.context);
      }},
     {"glXCreateContextWithConfigSGIX that the server refuses",
      [](Scene& s, Round&) {
@@ -405,6 +437,14 @@ const Call kDrawables[] = {
          r.glxPixmap = glXCreateGLXPixmapWithConfigSGIX(s.display, s.config, s.pixmap);
          return r.glxPixmap != None;
      }},
+    {"glXCreateGLXPixmapWithConfigSGIX that a server of GLX 1.2 refuses",
+     [](Scene& s, Round& r) {
+         // Only such a server is sent the SGIX request, and its refusal comes while the
+         // creation's scope waits aside.
+         r.glxPixmap = glXCreateGLXPixmapWithConfigSGIX(s.display, s.config, s.pixmap);
+         return r.glxPixmap == None;
+     },
+     scriptRefusalOfSgixPixmaps, onGlx12},
     {"glXCreatePbuffer",
      [](Scene& s, Round& r) {
          makePbuffer(s, r);
@@ -418,6 +458,13 @@ const Call kDrawables[] = {
              glXCreateGLXPbufferSGIX(s.display, s.config, kPbufferSide, kPbufferSide, nullptr);
          return r.pbuffer != None;
      }},
+    {"glXCreateGLXPbufferSGIX that the server refuses",
+     [](Scene& s, Round& r) {
+         r.pbuffer =
+             glXCreateGLXPbufferSGIX(s.display, s.config, kPbufferSide, kPbufferSide, nullptr);
+         return r.pbuffer == None;
+     },
+     scriptRefusalOfSgixPbuffers, onAStandIn},
     {"glXDestroyPbuffer",
      [](Scene& s, Round& r) {
          glXDestroyPbuffer(s.display, std::exchange(r.pbuffer, None));
@@ -455,7 +502,7 @@ const Call kDrawables[] = {
          unsigned long mask = 0;
          glXSelectEvent(s.display, r.pbuffer, GLX_PBUFFER_CLOBBER_MASK);
          glXGetSelectedEvent(s.display, r.pbuffer, &mask);
-         return mask == GLX_PBUFFER_CLOBBER_MASK;
+         return mask == GLX_PBUFFER_CLOBBER_MASK || keepsNoSgixEventMask(s.stand);
      },
      makePbuffer},
     {"glXSelectEventSGIX and glXGetSelectedEventSGIX",
@@ -463,7 +510,7 @@ const Call kDrawables[] = {
          unsigned long mask = 0;
          glXSelectEventSGIX(s.display, r.pbuffer, GLX_PBUFFER_CLOBBER_MASK);
          glXGetSelectedEventSGIX(s.display, r.pbuffer, &mask);
-         return mask == GLX_PBUFFER_CLOBBER_MASK;
+         return mask == GLX_PBUFFER_CLOBBER_MASK || keepsNoSgixEventMask(s.stand);
      },
      makePbuffer},
     {"glXSelectEvent and glXGetSelectedEvent of an unknown drawable",
@@ -808,17 +855,25 @@ std::string nameOf(Family family) {
     return "";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , GlxCallsBesideErrors,
-    testing::Combine(testing::ValuesIn(kStands),
-                     testing::Values(Beside::ErrorsBeforeReplies, Beside::ErrorsInPlaceOfReplies,
-                                     Beside::RequestsFarAhead),
-                     testing::Values(Family::Binding, Family::Contexts, Family::Drawables,
-                                     Family::InAContext, Family::Queries)),
-    [](const auto& instance) {
-        return std::get<0>(instance.param).name + nameOf(std::get<2>(instance.param)) +
-               nameOf(std::get<1>(instance.param));
-    });
+std::string nameOf(const testing::TestParamInfo<std::tuple<Stand, Beside, Family>>& instance) {
+    return std::get<0>(instance.param).name + nameOf(std::get<2>(instance.param)) +
+           nameOf(std::get<1>(instance.param));
+}
+
+const auto kBesides = testing::Values(Beside::ErrorsBeforeReplies, Beside::ErrorsInPlaceOfReplies,
+                                      Beside::RequestsFarAhead);
+const auto kFamilies = testing::Values(Family::Binding, Family::Contexts, Family::Drawables,
+                                       Family::InAContext, Family::Queries);
+
+INSTANTIATE_TEST_SUITE_P(, GlxCallsBesideErrors,
+                         testing::Combine(testing::ValuesIn(kStands), kBesides, kFamilies),
+                         [](const auto& instance) { return nameOf(instance); });
+
+// A server of GLX 1.2 is sent SGIX requests in place of GLX 1.3's, and the Qor server answers
+// them, so the same calls wait for it where they would not on the roads above.
+INSTANTIATE_TEST_SUITE_P(OnGlx12, GlxCallsBesideErrors,
+                         testing::Combine(testing::Values(kIndirectWallGlx12), kBesides, kFamilies),
+                         [](const auto& instance) { return nameOf(instance); });
 
 }  // namespace
 }  // namespace qor::test

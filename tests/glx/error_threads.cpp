@@ -59,7 +59,7 @@ void ErrorThreadTest::connectTo(const Stand& on) {
     if (on.screens == 0) {
         connectToHeadless();
     } else {
-        connect({.screens = on.screens, .keepLog = false});
+        connect({.screens = on.screens, .glxMinorVersion = on.glxMinorVersion, .keepLog = false});
     }
 }
 

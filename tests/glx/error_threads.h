@@ -28,6 +28,9 @@ struct Stand {
     const char* name;
     int screens;  ///< Of the stand-in server; 0 for the headless server and its indirect contexts.
     bool forceIndirect = false;
+    /// Of the stand-in's GLX. Below 3, the library sends SGIX requests in place of GLX 1.3's,
+    /// and the Qor server answers them.
+    int glxMinorVersion = 3;
 
     bool isDirect() const { return screens > 0 && !forceIndirect; }
 };
@@ -36,6 +39,7 @@ inline constexpr Stand kIndirect = {"Indirect", 0};
 inline constexpr Stand kIndirectWall = {"IndirectWall", 4, true};
 inline constexpr Stand kDirect = {"Direct", 1};
 inline constexpr Stand kDirectWall = {"DirectWall", 4};
+inline constexpr Stand kIndirectWallGlx12 = {"IndirectWallGlx12", 4, true, 2};
 
 /// What the other thread's requests earn.
 enum class Errors {

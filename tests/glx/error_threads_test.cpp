@@ -110,15 +110,23 @@ TEST_P(ErrorsBesideGlx, StallNeither) {
     expectTheirErrors(errors.takeCodes(display));
 }
 
+/// A change that sends one request while it holds the display: the creation of an indirect
+/// context, or of a GLX pixmap.
+enum class Change { CreateContext, CreatePixmap };
+
 /// Xlib makes a round trip of its own as it locks a display whose requests have run far ahead of
-/// its replies, under XLockDisplay too. Here the request of a creation on the wall's indirect
-/// context brings the display to that point under the creation's lock, while the other thread
-/// waits for the reply that follows its error. A connection of the test's own holds the server
-/// until the round trip is on its way, so the error comes while the GLX thread waits, and Xlib
-/// reports it under the display's lock: a wait under that lock would never end.
-class XlibsOwnRoundTrip : public ErrorThreadTest {
+/// its replies, under XLockDisplay too. Here the request of a change brings the display to that
+/// point under the change's lock, while the other thread waits for the reply that follows its
+/// error. A connection of the test's own holds the server until the round trip is on its way, so
+/// the error comes while the GLX thread waits, and Xlib reports it under the display's lock: a wait
+/// under that lock would never end. The stand-in shows when each request goes out, so the roads
+/// are those of a stand-in; the contexts are indirect on each.
+class XlibsOwnRoundTrip : public ErrorThreadTest,
+                          public testing::WithParamInterface<std::tuple<Stand, Change>> {
 protected:
-    void SetUp() override { connectTo(kIndirectWall); }
+    void SetUp() override { connectTo(std::get<0>(GetParam())); }
+
+    static Change change() { return std::get<1>(GetParam()); }
 
     /// True from the moment that the stand-in sees a request of `majorOpcode`.
     std::shared_ptr<std::atomic<bool>> watchFor(int majorOpcode) {
@@ -132,12 +140,15 @@ protected:
     }
 };
 
-TEST_F(XlibsOwnRoundTrip, WaitsWithNoLockHeld) {
+TEST_P(XlibsOwnRoundTrip, WaitsWithNoLockHeld) {
     const GLXFBConfig config = usualConfig();
+    const XOwned<XVisualInfo> visual = visualOf(config);
+    const Pixmap pixmap = XCreatePixmap(display, DefaultRootWindow(display), kSmallWindow.width,
+                                        kSmallWindow.height, visual->depth);
     const unsigned long distance = xlibRoundTripDistance(display);
     const XOwned<Display> holder = openDisplay(headless.displayName());
     std::future<int> failures = std::async(std::launch::async, [&] {
-        // The other thread's two requests come next, and then the creation's one.
+        // The other thread's two requests come next, and then the change's one.
         pushFarAhead(display, distance, 2);
         XFlush(display);
         XGrabServer(holder.get());
@@ -150,20 +161,39 @@ TEST_F(XlibsOwnRoundTrip, WaitsWithNoLockHeld) {
         asked->wait(false);
         stop = true;  // after this one loop
 
-        std::future<GLXContext> created = std::async(std::launch::async, [&] {
-            return glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, True);
+        std::future<XID> made = std::async(std::launch::async, [&]() -> XID {
+            if (change() == Change::CreatePixmap) {
+                return glXCreatePixmap(display, config, pixmap, nullptr);
+            }
+            GLXContext context =
+                glXCreateNewContext(display, config, GLX_RGBA_TYPE, nullptr, /*direct=*/False);
+            if (!context) return None;
+            glXDestroyContext(display, context);
+            return True;
         });
         roundTrip->wait(false);
         XUngrabServer(holder.get());
         XSync(holder.get(), False);
-        GLXContext context = created.get();
+        const XID id = made.get();
         other.join();
-        glXDestroyContext(display, context);
-        return context ? 0 : 1;
+        if (change() == Change::CreatePixmap) glXDestroyPixmap(display, id);
+        return id == None ? 1 : 0;
     });
     EXPECT_EQ(failuresOf(failures), 0);
+    XFreePixmap(display, pixmap);
     expectTheirErrors(errors.takeCodes(display));
 }
+
+INSTANTIATE_TEST_SUITE_P(, XlibsOwnRoundTrip,
+                         testing::Combine(testing::Values(kIndirectWall, kDirect, kDirectWall),
+                                          testing::Values(Change::CreateContext,
+                                                          Change::CreatePixmap)),
+                         [](const auto& instance) {
+                             return std::string(std::get<0>(instance.param).name) +
+                                    (std::get<1>(instance.param) == Change::CreateContext
+                                         ? "CreateContext"
+                                         : "CreatePixmap");
+                         });
 
 /// The first GLX calls on a display set it up and fetch the server's strings, which it keeps. So
 /// each round opens a display of its own, on which the other thread earns its errors.
