@@ -46,7 +46,8 @@ void replaceCurrentContext(GlxClientContext& successor) {
 
     for (GlxClientContext& screen : screensOf(previous)) recordBinding(screen, {});
     previous.renderBuffer.writePointer = previous.renderBuffer.start;
-    if (isDestroyed(previous)) freeDestroyedContext(previous);
+    // Another thread's make-current or creation may lean on it, and then its claim frees it.
+    if (isDestroyed(previous) && !isCurrentAnywhere(previous)) freeDestroyedContext(previous);
 }
 
 /// The program's pointers forget the current context, which stays bound where it is.
