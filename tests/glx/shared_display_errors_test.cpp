@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -257,16 +259,21 @@ protected:
         std::vector<XErrorEvent> all = errors.take(display);
         for (const Client& client : clients_) {
             int answered = 0;
-            int others = 0;
+            // How many of each kind came that nobody asked for: request, minor code, error.
+            std::map<std::tuple<int, int, int>, int> others;
             for (const XErrorEvent& error : all) {
                 if (error.display != client.display) continue;
                 const bool theirs = error.request_code == X_GetGeometry &&
                                     error.error_code == BadDrawable &&
                                     error.resourceid == kNoDrawable;
-                ++(theirs ? answered : others);
+                if (theirs) {
+                    ++answered;
+                } else {
+                    ++others[{error.request_code, error.minor_code, error.error_code}];
+                }
             }
             EXPECT_EQ(answered, client.questions);
-            EXPECT_EQ(others, 0);
+            EXPECT_THAT(others, testing::IsEmpty());
         }
     }
 
