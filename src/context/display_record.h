@@ -10,6 +10,8 @@
 
 namespace qor {
 
+class KeptErrors;
+
 inline constexpr int kMaxPhysicalScreens = 16;
 
 /// A GLX window, or its counterpart on one further physical screen.
@@ -60,6 +62,10 @@ struct GlxDisplayPrivate {
     ScreenInitFunction screenInit;
     /// Owned. One per screen, and one more for the display's core-module state.
     GlxScreenRecord* screens;
+
+    /// Owned. Where the errors of the library's own requests go; Xlib's lock of the display
+    /// guards it.
+    KeptErrors* keptErrors;
 
     // Owned, newest first. ThreadHashLock guards all three.
     GlxDrawable* drawableList;

@@ -89,7 +89,7 @@ Findings describeOffscreen(HeapPtr<GlxDrawableAttributes> attributes) {
 // The questions are the library's own, and their X errors stay with it.
 std::optional<Findings> examine(const GlxDisplayPrivate& display, const GlxClientContext* context,
                                 XID xid) {
-    const std::optional<DrawableFacts> geometry = askAboutDrawable(display.display, xid);
+    const std::optional<DrawableFacts> geometry = askAboutDrawable(display, xid);
     if (geometry && geometry->isWindow) return examineWindow(display, context, *geometry);
     // On some servers a pbuffer has a geometry too, so that alone doesn't make it a pixmap.
     if (HeapPtr<GlxDrawableAttributes> glx(cglxdFindPbuffer(display, xid)); glx && glx->fbConfig) {

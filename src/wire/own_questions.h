@@ -5,8 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <optional>
 
 #include "base/bytes.h"
@@ -21,12 +19,14 @@ namespace qor {
 // release of the context of a thread that has ended, the binding again after a refusal. The program
 // has made no call that would deserve their errors.
 //
-// They go through XCB on the display's own connection, not through Xlib. XCB keeps the reply or the
-// error of such a request for the thread that waits for it, whichever thread reads it from the
-// connection, and it never enters Xlib's queue. Xlib offers an error to an extension's hook only
-// when it reads the error in its own reply wait, so an error read by another thread's XPending,
-// XFlush or XSync would go to the program's handler. XCB and Xlib share the connection's count of
-// requests, so the program's requests and their errors go where they would go anyway.
+// They go through Xlib, in one batch each, whose errors the display's KeptErrors takes whichever
+// thread reads them. Xlib offers an error to the extensions' hooks only when it reads the error in
+// its own reply wait, so a hook would miss an error read by another thread's XPending, XFlush,
+// XSync or XNextEvent; it offers every error to the asynchronous handlers first. They do not go
+// through XCB, which would keep their errors with their replies: XCB takes the connection back
+// from Xlib under Xlib's lock of the display, so a thread that sends through XCB while another
+// holds XLockDisplay waits for it with the connection half handed over, and a question from inside
+// the program's XLockDisplay would then wait for that thread for ever.
 //
 // Each question waits for the server through awaitServer(). The caller holds neither a lock that
 // NoWaitingForTheServer marks nor a Request or DisplayLock: it asks in a RoundTripAside, or with no
@@ -54,46 +54,9 @@ struct ErrorTrap {
 };
 
 /// The reply to a GLX question of the library's own: 24 bytes of fields, then data of the length
-/// that it states. Nothing in it is trusted; a read beyond its length fails and takes nothing.
-class OwnReply {
-public:
-    /// False after an X error, or when the connection has failed. The fields are then zero and
-    /// there is no data.
-    explicit operator bool() const { return reply_ != nullptr; }
-
-    /// The header from its byte 8 on, as a word or as a struct of the caller's.
-    template <typename Fields>
-    Fields fields() const {
-        static_assert(sizeof(Fields) <= kFieldsSize);
-        std::byte zeros[kFieldsSize] = {};
-        return load<Fields>(reply_ ? reply_.get() + kFieldsStart : zeros);
-    }
-
-    /// Fills all of `destination`, or returns false.
-    [[nodiscard]] bool read(WritableBytes destination);
-
-    template <typename T>
-    std::optional<T> read() {
-        return readValue<T>(*this);
-    }
-
-private:
-    friend OwnReply askOwnGlxQuestion(const GlxDisplayPrivate& display, GlxRequest kind,
-                                      Words fields, std::optional<OwnCommand> ahead,
-                                      ErrorTrap trap);
-
-    static constexpr std::size_t kFieldsStart = 8;
-    static constexpr std::size_t kFieldsSize = 24;
-
-    /// XCB's, and the caller's to free.
-    struct Free {
-        void operator()(std::byte* reply) const { std::free(reply); }
-    };
-
-    std::unique_ptr<std::byte, Free> reply_;
-    std::size_t next_ = 0;
-    std::size_t end_ = 0;
-};
+/// that it states, of which WholeReply::kMaxData bytes are kept. Nothing in it is trusted; a read
+/// beyond it fails and takes nothing. False after an X error, or when the connection has failed.
+using OwnReply = WholeReply;
 
 /// Sends a GLX request that has a reply, with `ahead` in front of it if there is one, and waits for
 /// the reply. The errors of both go where `trap` says. The data of `ahead` must not be longer than
@@ -113,7 +76,8 @@ struct DrawableFacts {
     int mapState;
 };
 
-/// Asks both questions in one round trip. Empty when `drawable` is no drawable at all.
-std::optional<DrawableFacts> askAboutDrawable(Display* display, XID drawable);
+/// Asks both questions in one round trip. Empty when `drawable` is no drawable at all, and when
+/// the server's answer makes no sense.
+std::optional<DrawableFacts> askAboutDrawable(const GlxDisplayPrivate& display, XID drawable);
 
 }  // namespace qor

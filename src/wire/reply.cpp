@@ -73,6 +73,24 @@ bool Reply::skip(std::size_t size) {
     return true;
 }
 
+bool WholeReply::read(WritableBytes destination) {
+    if (destination.size() > end_ - next_) return false;
+    if (destination.empty()) return true;
+    std::memcpy(destination.data(), data_.get() + next_, destination.size());
+    next_ += destination.size();
+    return true;
+}
+
+WritableBytes WholeReply::keep(const std::byte* fields, std::size_t size) {
+    const std::size_t kept = std::min(size, kMaxData);
+    data_ = allocateBytes(kept);
+    if (!data_) return {};
+    std::memcpy(fields_, fields, Reply::kFieldsSize);
+    received_ = true;
+    end_ = kept;
+    return {data_.get(), kept};
+}
+
 ReplySeries::~ReplySeries() {
     for (Kept* reply = first_; reply;) {
         Kept* next = reply->next_;

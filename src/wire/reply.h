@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/bytes.h"
+#include "base/heap.h"
 
 namespace qor {
 
@@ -21,14 +22,28 @@ std::optional<T> readValue(Answer& reply) {
     return value;
 }
 
+/// The 24 bytes of a reply's header from its byte 8 on, which every kind of reply keeps.
+class ReplyFields {
+public:
+    static constexpr std::size_t kFieldsSize = 24;
+
+    /// The fields as a word or as a struct of the caller's. Zero after an error.
+    template <typename Fields>
+    Fields fields() const {
+        static_assert(sizeof(Fields) <= kFieldsSize);
+        return load<Fields>(fields_);
+    }
+
+protected:
+    std::byte fields_[kFieldsSize] = {};
+};
+
 /// A server's reply: 24 bytes of fields in its header, then data of the length that it states.
 ///
 /// Nothing in it is trusted. A read beyond the stated length fails and takes nothing, and what is
 /// left unread is discarded with the object, so the connection stays in step on every path.
-class Reply {
+class Reply : public ReplyFields {
 public:
-    static constexpr std::size_t kFieldsSize = 24;
-
     /// The failed reply to a request that was never sent.
     Reply() = default;
     ~Reply();
@@ -39,13 +54,6 @@ public:
     /// and the error has gone where X errors go, also a BadAlloc or BadAccess, which Xlib's wait
     /// leaves to its caller.
     explicit operator bool() const { return received_; }
-
-    /// The header from its byte 8 on, as a word or as a struct of the caller's.
-    template <typename Fields>
-    Fields fields() const {
-        static_assert(sizeof(Fields) <= kFieldsSize);
-        return load<Fields>(fields_);
-    }
 
     /// The header's byte 1, where some extensions put a one-byte answer. Zero after an error.
     uint8_t detail() const { return detail_; }
@@ -74,7 +82,6 @@ private:
     bool received_ = false;
     std::size_t remaining_ = 0;
     uint8_t detail_ = 0;
-    std::byte fields_[kFieldsSize] = {};
 };
 
 /// The reply to a request of a batch that comes before the last one. Xlib hands it over while the
@@ -83,17 +90,11 @@ private:
 /// Nothing in it is trusted either. Only its fields and the first kMaxData bytes of its data are
 /// kept; the rest is dropped as it comes. It stays empty, and false, when the server answers with
 /// an error, which goes where X errors go, or gives no reply at all.
-class EarlyReply {
+class EarlyReply : public ReplyFields {
 public:
     static constexpr std::size_t kMaxData = 8;
 
     explicit operator bool() const { return received_; }
-
-    template <typename Fields>
-    Fields fields() const {
-        static_assert(sizeof(Fields) <= Reply::kFieldsSize);
-        return load<Fields>(fields_);
-    }
 
     /// The bytes of data that the server says follow the fields. Only data() of them are kept.
     std::size_t size() const { return size_; }
@@ -105,8 +106,40 @@ private:
 
     bool received_ = false;
     std::size_t size_ = 0;
-    std::byte fields_[Reply::kFieldsSize] = {};
     std::byte data_[kMaxData] = {};
+};
+
+/// The whole of a reply to a request of a batch that comes before the last one: its fields, and
+/// up to kMaxData bytes of its data, which are copied to the heap as the reply comes.
+///
+/// Nothing in it is trusted. A read beyond the data kept fails and takes nothing. It stays false,
+/// with zero fields and no data, when the server answers with an error or gives no reply at all,
+/// and when there is no memory for the data.
+class WholeReply : public ReplyFields {
+public:
+    static constexpr std::size_t kMaxData = 4096;
+
+    explicit operator bool() const { return received_; }
+
+    /// Fills all of `destination` from the data not read yet, or returns false.
+    [[nodiscard]] bool read(WritableBytes destination);
+
+    template <typename T>
+    std::optional<T> read() {
+        return readValue<T>(*this);
+    }
+
+private:
+    friend class Request;
+
+    /// Keeps `fields`, and returns where the first kMaxData of `size` bytes of data go: empty,
+    /// and the reply none, when there is no memory for them.
+    WritableBytes keep(const std::byte* fields, std::size_t size);
+
+    bool received_ = false;
+    HeapPtr<std::byte[]> data_;
+    std::size_t next_ = 0;
+    std::size_t end_ = 0;
 };
 
 /// The replies to a request of a batch that the server answers with a series of them, all with the

@@ -68,6 +68,7 @@ Request::Request(Connection connection) : lock_(connection.display), connection_
 // the error of any request.
 Request::~Request() {
     if (handler_) DeqAsyncHandler(connection_.display, static_cast<_XAsyncHandler*>(handler_));
+    if (batch_) kept_->release(connection_.display, *batch_);
 }
 
 // Each reply of a series comes with the series' one sequence number, and Xlib hands over every
@@ -94,9 +95,13 @@ bool Request::takeEarlyReply(Display* display, const void* header, char* buffer,
         take(slot->series->keep(size));
         return true;
     }
+    const auto* fields = static_cast<const std::byte*>(header) + offsetof(xGenericReply, data00);
+    if (slot->whole) {
+        take(slot->whole->keep(fields, size));
+        return true;
+    }
     EarlyReply& reply = *slot->reply;
-    const auto* bytes = static_cast<const std::byte*>(header);
-    std::memcpy(reply.fields_, bytes + offsetof(xGenericReply, data00), Reply::kFieldsSize);
+    std::memcpy(reply.fields_, fields, Reply::kFieldsSize);
     take(WritableBytes(reply.data_).first(std::min(size, EarlyReply::kMaxData)));
     reply.size_ = size;
     reply.received_ = true;
@@ -112,16 +117,44 @@ void Request::followWith(GlxRequest kind, Words address, Words fields, Bytes dat
 }
 
 void Request::followWith(GlxRequest kind, Words address, Words fields, EarlyReply& early) {
-    queueEarly(kind, address, fields, {.sequence = 0, .reply = &early, .series = nullptr});
+    queueEarly(connection_.majorOpcode, static_cast<uint8_t>(kind), address, fields,
+               {.reply = &early});
 }
 
 void Request::followWith(GlxRequest kind, Words address, Words fields, ReplySeries& series) {
-    queueEarly(kind, address, fields, {.sequence = 0, .reply = nullptr, .series = &series});
+    queueEarly(connection_.majorOpcode, static_cast<uint8_t>(kind), address, fields,
+               {.series = &series});
+}
+
+void Request::followWith(GlxRequest kind, Words fields, WholeReply& whole) {
+    queueEarly(connection_.majorOpcode, static_cast<uint8_t>(kind), {}, fields, {.whole = &whole});
+}
+
+void Request::followWithCore(uint8_t opcode, Words fields, EarlyReply& early) {
+    queueEarly(opcode, 0, {}, fields, {.reply = &early});
 }
 
 void Request::followWithRoundTrip() { queueOn(X_GetInputFocus, 0, {}, {}, {}); }
 
-void Request::queueEarly(GlxRequest kind, Words address, Words fields, EarlySlot slot) {
+bool Request::keepErrors(KeptErrors& kept, std::optional<ErrorAlias> alias) {
+    kept_ = &kept;
+    batch_ = kept.open(connection_.display, alias);
+    return batch_ != nullptr;
+}
+
+// FreeGC of None fails on every server, and so ends the batch; the round trip behind it is what
+// is awaited, since Xlib's reply wait may lose the error of the request that it waits for to a
+// thread that waits for events, and then count it as a broken connection.
+void Request::awaitEarlyReplies() {
+    assert(batch_);
+    queueOn(X_FreeGC, 0, {}, {None}, {});
+    kept_->end(*batch_, X_DPY_GET_REQUEST(connection_.display));
+    followWithRoundTrip();
+    const Reply roundTrip = awaitReply();
+}
+
+void Request::queueEarly(uint8_t majorOpcode, uint8_t minorOpcode, Words address, Words fields,
+                         EarlySlot slot) {
     assert(earlyCount_ < kMaxEarlyReplies);
     Display* display = connection_.display;
     if (!handler_) {
@@ -137,7 +170,7 @@ void Request::queueEarly(GlxRequest kind, Words address, Words fields, EarlySlot
         };
         display->async_handlers = static_cast<_XAsyncHandler*>(handler_);
     }
-    queue(static_cast<uint8_t>(kind), address, fields, {});
+    queueOn(majorOpcode, minorOpcode, address, fields, {});
     slot.sequence = X_DPY_GET_REQUEST(display);
     early_[earlyCount_++] = slot;
 }
@@ -154,6 +187,8 @@ void Request::queueOn(uint8_t majorOpcode, uint8_t minorOpcode, Words address, W
 
     const std::size_t fixedSize = kHeaderSize + fieldCount * kWordSize;
     auto* header = static_cast<xReq*>(_XGetRequest(display, majorOpcode, fixedSize));
+    // Before anything can send it. Xlib has brought its count up to date as it took the request.
+    if (batch_) kept_->add(*batch_, X_DPY_GET_REQUEST(display));
     header->data = minorOpcode;
     header->length = static_cast<uint16_t>((fixedSize + padded(data.size())) / kWordSize);
     std::byte* next = reinterpret_cast<std::byte*>(header) + kHeaderSize;

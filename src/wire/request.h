@@ -8,11 +8,13 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <type_traits>
 
 #include "base/bytes.h"
 #include "context/client_context.h"
 #include "context/display_record.h"
+#include "wire/kept_errors.h"
 #include "wire/protocol.h"
 #include "wire/reply.h"
 
@@ -106,9 +108,27 @@ public:
     /// that a series has ended, followWithRoundTrip() or a request with a reply must follow.
     void followWith(GlxRequest kind, Words address, Words fields, ReplySeries& series);
 
+    /// The same for a request whose whole reply `whole` takes, which counts as an early reply.
+    void followWith(GlxRequest kind, Words fields, WholeReply& whole);
+
+    /// The same for a request of the core protocol, whose reply `early` takes.
+    void followWithCore(uint8_t opcode, Words fields, EarlyReply& early);
+
     /// Queues the core protocol's GetInputFocus, which every server answers at once with one
     /// reply, as XSync does, and which no GLX log shows.
     void followWithRoundTrip();
+
+    /// The X errors of the requests that this object queues from now on are the library's own:
+    /// `kept` keeps them, or passes each on as `alias`, whichever thread reads them and whenever.
+    /// Such a batch has at most KeptErrors::kMaxRequests - 2 requests, takes their replies as early
+    /// ones, and ends with awaitEarlyReplies(). False, and nothing is to be queued, when there is
+    /// no memory for it.
+    [[nodiscard]] bool keepErrors(KeptErrors& kept, std::optional<ErrorAlias> alias);
+
+    /// Ends a batch that keeps its errors: queues the request that ends it, which always fails,
+    /// and a round trip, and waits for that. Every early reply of the batch has come when it
+    /// returns, and its errors, if any, have come or are on their way to `kept`.
+    void awaitEarlyReplies();
 
     /// The reply to the latest request. It must not outlive this object.
     [[nodiscard]] Reply awaitReply() &;
@@ -117,17 +137,19 @@ public:
     static std::size_t maxDataSize(Display* display, std::size_t fieldCount);
 
 private:
-    /// One of `reply` and `series`.
+    /// One of `reply`, `series` and `whole`.
     struct EarlySlot {
-        unsigned long sequence;
-        EarlyReply* reply;
-        ReplySeries* series;
+        unsigned long sequence = 0;
+        EarlyReply* reply = nullptr;
+        ReplySeries* series = nullptr;
+        WholeReply* whole = nullptr;
     };
 
     void queue(uint8_t minorOpcode, Words address, Words fields, Bytes data);
     void queueOn(uint8_t majorOpcode, uint8_t minorOpcode, Words address, Words fields, Bytes data);
     /// Registers the handler of early replies, if it is not yet, and queues a request for `slot`.
-    void queueEarly(GlxRequest kind, Words address, Words fields, EarlySlot slot);
+    void queueEarly(uint8_t majorOpcode, uint8_t minorOpcode, Words address, Words fields,
+                    EarlySlot slot);
     /// Called by Xlib for each reply or error before the one awaited, with the 32 bytes of its
     /// header, and `length` bytes of it in `buffer`. True if it was the reply of an early slot.
     bool takeEarlyReply(Display* display, const void* header, char* buffer, int length);
@@ -141,6 +163,9 @@ private:
     void* handler_ = nullptr;
     std::array<EarlySlot, kMaxEarlyReplies> early_{};
     std::size_t earlyCount_ = 0;
+    /// Where the errors go after keepErrors().
+    KeptErrors* kept_ = nullptr;
+    KeptErrors::Batch* batch_ = nullptr;
 };
 
 /// Queues a request that has no reply.

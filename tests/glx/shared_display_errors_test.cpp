@@ -7,8 +7,10 @@
 
 #include "support/roads.h"
 #include "support/scoped_env.h"
+#include "support/thread_state.h"
 
 #include <X11/Xproto.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -113,6 +115,9 @@ struct Traffic {
     /// many have gone out, and the GL threads go on until then.
     int requests = 0;
     bool secondDisplay = false;
+    /// A thread of each display waits in XNextEvent, and so reads what comes while it waits. There
+    /// are no erring threads then.
+    bool eventWaiter = false;
 };
 
 constexpr Traffic kJustErrors{.name = ""};
@@ -120,6 +125,8 @@ constexpr Traffic kJustErrors{.name = ""};
 constexpr Traffic kPastSeveralWraps{.name = "PastSeveralWraps", .requests = 140'000};
 /// Everything happens on another display too, whose errors must stay with it.
 constexpr Traffic kBesideASecondDisplay{.name = "BesideASecondDisplay", .secondDisplay = true};
+/// The errors of the library's requests may then be read after their reply has been awaited.
+constexpr Traffic kBesideAnEventWaiter{.name = "BesideAnEventWaiter", .eventWaiter = true};
 
 /// Holds the real server, from a connection of the test's own, whenever the stand-in sees one of
 /// the library's requests arrive, until every poller has read its display once while the request
@@ -173,6 +180,40 @@ private:
     std::vector<uint64_t> polledIn_;
 };
 
+/// A thread that waits for events on `display`, from its construction, which returns once the
+/// thread waits, until its destruction.
+class EventWaiter {
+public:
+    explicit EventWaiter(Display* display)
+        : display_(display),
+          window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)) {
+        std::atomic<pid_t> waiter = 0;
+        thread_ = std::jthread([this, &waiter] {
+            waiter = gettid();
+            XEvent event;
+            do XNextEvent(display_, &event);
+            while (event.type != ClientMessage || event.xclient.window != window_);
+        });
+        while (waiter == 0 || !isAsleep(waiter)) std::this_thread::yield();
+    }
+
+    ~EventWaiter() {
+        XEvent stop{.xclient = {.type = ClientMessage, .window = window_, .format = 32}};
+        XSendEvent(display_, window_, False, NoEventMask, &stop);
+        XFlush(display_);
+        thread_.join();
+        XDestroyWindow(display_, window_);
+    }
+
+    EventWaiter(const EventWaiter&) = delete;
+    EventWaiter& operator=(const EventWaiter&) = delete;
+
+private:
+    Display* display_;
+    Window window_;
+    std::jthread thread_;
+};
+
 /// One display, its visual, and the errors that its erring threads asked for.
 struct Client {
     Display* display;
@@ -212,11 +253,15 @@ protected:
         std::atomic<bool> probing = true;
         std::atomic<int> padding = 0;
         const auto padded = [&] { return padding >= traffic.requests; };
+        // Xlib can't have the program's errors beside a thread that waits for events: it takes an
+        // error in place of an awaited reply for a broken connection, or ends the process when a
+        // thread polls for events after the program's handler has let go of the display.
+        const int erringThreads = traffic.eventWaiter ? 0 : kErringThreads;
         std::vector<std::jthread> others;
         for (int index = 0; index < std::ssize(clients_); ++index) {
             Client& client = clients_[index];
             const bool pads = index == 0 && traffic.requests > 0;
-            for (int thread = 0; thread < kErringThreads; ++thread) {
+            for (int thread = 0; thread < erringThreads; ++thread) {
                 others.emplace_back([&, pads] {
                     while (probing) {
                         askForNothing(client.display);
@@ -228,6 +273,10 @@ protected:
             others.emplace_back([&, index] {
                 while (probing) meeting_->poll(client.display, index);
             });
+        }
+        std::deque<EventWaiter> waiters;
+        if (traffic.eventWaiter) {
+            for (Client& client : clients_) waiters.emplace_back(client.display);
         }
         // A core module may connect to the server as a context is created, and a held server
         // would keep it waiting there, so the contexts are made before the first hold.
@@ -251,6 +300,7 @@ protected:
         for (const auto& [client, context] : contexts) glXDestroyContext(client->display, context);
         probing = false;
         others.clear();
+        waiters.clear();
     }
 
     /// Each display's own errors reach the handler, each once, with that display, and no others.
@@ -358,7 +408,8 @@ INSTANTIATE_TEST_SUITE_P(OneScreen, SharedDisplayErrors,
                                                     kJustErrors)),
                          nameOf);
 
-constexpr Traffic kAllTraffic[] = {kJustErrors, kPastSeveralWraps, kBesideASecondDisplay};
+constexpr Traffic kAllTraffic[] = {kJustErrors, kPastSeveralWraps, kBesideASecondDisplay,
+                                   kBesideAnEventWaiter};
 static_assert(kRoads[0].screens == 0);
 INSTANTIATE_TEST_SUITE_P(DirectRoads, SharedDisplayErrors,
                          testing::Combine(testing::Values(kRoads[1], kRoads[2], kRoads[3]),

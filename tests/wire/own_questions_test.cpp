@@ -1,26 +1,29 @@
-// The questions that the library asks for itself: they go out as given, and their replies and
-// errors come back to the thread that asks, never to the program's handler.
+// The questions that the library asks for itself: they go out as given, their replies come back to
+// the thread that asks, and their errors never reach the program's handler, whoever reads them.
 
 #include "support/standard_error.h"
 #include "support/thread_state.h"
+#include "support/watchdog.h"
 #include "support/wire_fixture.h"
 
 #include <GL/glx.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xproto.h>
 #include <unistd.h>
 
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <future>
+#include <optional>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
 #include "glx/display/display_setup.h"
+#include "wire/kept_errors.h"
 #include "wire/own_questions.h"
+#include "wire/xlib_internals.h"
 
 namespace qor::test {
 namespace {
@@ -102,7 +105,7 @@ TEST_F(OwnQuestions, PassTheirErrorsOnAsGlxErrorsOfTheRequestThatTheTrapNames) {
                                   glxBadDrawable(kQuestionValue)));
 }
 
-TEST_F(OwnQuestions, AboutADrawableTellWindowsFromPixmapsAndTakeNoShortReplyForAWindow) {
+TEST_F(OwnQuestions, AboutADrawableTellWindowsFromPixmapsAndTakeNoShortReply) {
     const Pixmap pixmap = XCreatePixmap(display, gl->window, 5, 6, gl->visual->depth);
     XSync(display, False);  // lets Xlib take more resource IDs before the next
     const struct {
@@ -119,7 +122,7 @@ TEST_F(OwnQuestions, AboutADrawableTellWindowsFromPixmapsAndTakeNoShortReplyForA
                        .mapState = IsViewable}},
         {"pixmap", pixmap, false, DrawableFacts{.width = 5, .height = 6}},
         {"nothing", XAllocID(display), false, std::nullopt},
-        {"window, cut short", gl->window, true, DrawableFacts{.width = 64, .height = 64}},
+        {"window, cut short", gl->window, true, std::nullopt},
     };
     for (const auto& [name, drawable, cutShort, expected] : cases) {
         SCOPED_TRACE(name);
@@ -128,7 +131,7 @@ TEST_F(OwnQuestions, AboutADrawableTellWindowsFromPixmapsAndTakeNoShortReplyForA
                                  reply.resize(standin::kPacketSize);
                              }));
         }
-        const std::optional<DrawableFacts> facts = askAboutDrawable(display, drawable);
+        const std::optional<DrawableFacts> facts = askAboutDrawable(record(), drawable);
         ASSERT_EQ(facts.has_value(), expected.has_value());
         if (!facts) continue;
         EXPECT_EQ(facts->root, DefaultRootWindow(display));
@@ -140,7 +143,26 @@ TEST_F(OwnQuestions, AboutADrawableTellWindowsFromPixmapsAndTakeNoShortReplyForA
     EXPECT_THAT(errors.take(display), IsEmpty());
 }
 
-class OwnQuestionsInThreads : public OwnQuestions {
+/// What another thread does while the asking thread holds XLockDisplay, and Xlib the connection.
+struct Other {
+    const char* name;
+    void (*act)(Display* display, const GlxDisplayPrivate& shared);
+};
+
+constexpr Other kOthers[] = {
+    {"AsksAQuestionOfItsOwn",
+     [](Display* /*unused*/, const GlxDisplayPrivate& shared) {
+         EXPECT_TRUE(askOwnGlxQuestion(shared, GlxRequest::QueryVersion, {1, 3}));
+     }},
+    // The program may send through XCB on the display's connection, from any thread and without
+    // XLockDisplay.
+    {"SendsThroughXcb",
+     [](Display* display, const GlxDisplayPrivate& /*unused*/) {
+         xcb_no_operation(XGetXCBConnection(display));
+     }},
+};
+
+class OwnQuestionsBesideThreads : public OwnQuestions {
 protected:
     void SetUp() override {
         XInitThreads();
@@ -148,10 +170,13 @@ protected:
     }
 };
 
-// XCB takes the connection back from Xlib under Xlib's lock of the display, and waits there for a
-// thread that holds XLockDisplay. When that thread then sends through XCB itself, it must not wait
-// for the connection that is half handed over.
-TEST_F(OwnQuestionsInThreads, OneInsideTheProgramsLockGoesOutWhileAnotherWaitsForTheLock) {
+class OwnQuestionsInThreads : public OwnQuestionsBesideThreads,
+                              public testing::WithParamInterface<Other> {};
+
+// The other thread waits for the thread that holds XLockDisplay: for the lock itself, or, as it
+// sends through XCB, for the connection, which XCB takes back from Xlib under Xlib's lock of the
+// display. A question from inside the program's lock goes on all the same.
+TEST_P(OwnQuestionsInThreads, OneInsideTheProgramsLockGoesOutWhileAnotherWaitsForTheLock) {
     server().onGlx(glx::kQueryVersion, Action::reply(WireBytes().u32(1, 3)));
     const GlxDisplayPrivate& shared = record();
 
@@ -160,19 +185,106 @@ TEST_F(OwnQuestionsInThreads, OneInsideTheProgramsLockGoesOutWhileAnotherWaitsFo
     std::atomic<pid_t> other = 0;
     std::jthread waiting([&] {
         other = gettid();
-        EXPECT_TRUE(askOwnGlxQuestion(shared, GlxRequest::QueryVersion, {1, 3}));
+        GetParam().act(display, shared);
     });
     while (other == 0 || !isAsleep(other)) std::this_thread::yield();
 
-    std::promise<void> asked;
-    const std::jthread watchdog([answered = asked.get_future()] {
-        if (answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready) return;
-        std::fputs("the question inside the program's lock waits for ever\n", stderr);
-        std::_Exit(EXIT_FAILURE);
-    });
+    Watchdog watchdog(std::chrono::seconds(20),
+                      "the question inside the program's lock waits for ever");
     EXPECT_TRUE(askOwnGlxQuestion(shared, GlxRequest::QueryVersion, {1, 3}));
-    asked.set_value();
+    watchdog.done();
     XUnlockDisplay(display);
+}
+
+INSTANTIATE_TEST_SUITE_P(, OwnQuestionsInThreads, testing::ValuesIn(kOthers),
+                         [](const testing::TestParamInfo<Other>& other) {
+                             return std::string(other.param.name);
+                         });
+
+// Xlib's errors come in the order of their requests, and a batch keeps its errors until that of
+// the request that ends it has been read, however late. Here Xlib reads them after the question,
+// as a thread that waits for events may.
+TEST_F(OwnQuestions, KeepErrorsThatXlibReadsAfterTheAnswer) {
+    KeptErrors kept{};
+    const auto readLate = [&](unsigned long sequence, int code) {
+        const unsigned long read = X_DPY_GET_LAST_REQUEST_READ(display);
+        X_DPY_SET_LAST_REQUEST_READ(display, sequence);
+        xError error{.type = X_Error,
+                     .errorCode = static_cast<BYTE>(code),
+                     .sequenceNumber = static_cast<CARD16>(sequence)};
+        error.resourceID = static_cast<CARD32>(sequence);
+        error.majorCode = X_GetGeometry;
+        _XError(display, &error);
+        X_DPY_SET_LAST_REQUEST_READ(display, read);
+    };
+    constexpr ErrorAlias kAlias{.errorCode = 200, .majorCode = 150, .minorCode = 11};
+
+    LockDisplay(display);
+    _XAsyncHandler* const before = display->async_handlers;
+    const unsigned long last = X_DPY_GET_LAST_REQUEST_READ(display);
+    KeptErrors::Batch* quiet = kept.open(display, std::nullopt);
+    KeptErrors::Batch* passing = kept.open(display, kAlias);
+    ASSERT_TRUE(quiet && passing);
+    // Other threads' requests lie between those of a batch.
+    kept.add(*quiet, last - 9);
+    kept.add(*passing, last - 8);
+    kept.add(*quiet, last - 6);
+    kept.end(*quiet, last - 6);
+    kept.add(*passing, last - 5);
+    kept.end(*passing, last - 5);
+    kept.release(display, *quiet);
+    kept.release(display, *passing);
+    for (const unsigned long sequence : {last - 9, last - 8, last - 7, last - 6, last - 5}) {
+        readLate(sequence, BadDrawable);
+    }
+    EXPECT_EQ(display->async_handlers, before) << "the handler goes with the last batch";
+    readLate(last - 9, BadWindow);
+    UnlockDisplay(display);
+
+    std::vector<std::tuple<int, int, int, XID>> seen;
+    for (const XErrorEvent& error : errors.take(display)) {
+        seen.emplace_back(error.error_code, error.request_code, error.minor_code, error.resourceid);
+    }
+    EXPECT_THAT(seen, ElementsAre(std::tuple(200, 150, 11, last - 8),
+                                  std::tuple(BadDrawable, X_GetGeometry, 0, last - 7),
+                                  std::tuple(BadWindow, X_GetGeometry, 0, last - 9)));
+}
+
+// A thread that waits for events reads what comes while it waits, errors included, and may read
+// the errors of a question after the question has had its answer. Xlib's reply wait would then
+// count the missing error of the request that it waits for as a broken connection.
+TEST_F(OwnQuestionsBesideThreads, KeepTheirErrorsFromAThreadThatWaitsForEvents) {
+    const auto refusal = [](const WireRequest& request) {
+        return Action::error(request, BadValue);
+    };
+    server().onGlx(glx::kClientInfo, refusal);
+    server().onGlx(glx::kQueryServerString, refusal);
+    const Pixmap pixmap = XCreatePixmap(display, gl->window, 5, 6, gl->visual->depth);
+    XSync(display, False);
+    const XID nothing = XAllocID(display);
+
+    std::atomic<pid_t> waiter = 0;
+    std::jthread waiting([&] {
+        waiter = gettid();
+        XEvent event;
+        do XNextEvent(display, &event);
+        while (event.type != ClientMessage);
+    });
+    while (waiter == 0 || !isAsleep(waiter)) std::this_thread::yield();
+
+    for (int round = 0; round < 200; ++round) {
+        const std::optional<DrawableFacts> facts = askAboutDrawable(record(), pixmap);
+        ASSERT_TRUE(facts);
+        EXPECT_FALSE(facts->isWindow);
+        EXPECT_FALSE(askAboutDrawable(record(), nothing));
+        EXPECT_FALSE(askOwnGlxQuestion(record(), GlxRequest::QueryServerString, {0, GLX_VENDOR},
+                                       {{GlxRequest::ClientInfo, {7}, {}}}));
+    }
+    XEvent stop{.xclient = {.type = ClientMessage, .window = gl->window, .format = 32}};
+    XSendEvent(display, gl->window, False, NoEventMask, &stop);
+    XFlush(display);
+    waiting.join();
+    EXPECT_THAT(errors.takeCodes(display), IsEmpty());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "glx/contexts/context_list.h"
 #include "glx/contexts/direct_context.h"
 #include "glx/contexts/make_current.h"
+#include "wire/kept_errors.h"
 
 namespace qor {
 namespace {
@@ -51,6 +52,8 @@ void detachFromDisplay(GlxDisplayPrivate& display) {
 }
 
 void freeDisplayRecord(GlxDisplayPrivate* display) {
+    if (display->keptErrors) display->keptErrors->forget(display->display);
+    std::free(display->keptErrors);
     freeList(display->pixmapLinkList);
     freeList(display->glxWindowList);
     freeScreenRecords(*display);

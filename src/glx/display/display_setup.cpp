@@ -108,8 +108,12 @@ GlxDisplayPrivate* buildRecord(Display* dpy, const XExtCodes& codes) {
         .firstEvent = codes.first_event,
         .screenCount = ScreenCount(dpy),
     });
-    if (!data || !display) return nullptr;
+    HeapPtr<KeptErrors> keptErrors = allocate<KeptErrors>();
+    if (!data || !display || !keptErrors) return nullptr;
+    // The set-up asks none of the library's own questions, so nothing is left in it on failure.
+    display->keptErrors = keptErrors.get();
     if (!learnAboutServer(*display)) return nullptr;
+    keptErrors.release();
     // Before the record is seen, so that each thread that finds it finds it whole. A second
     // thread's information replaces the first's, which is the same.
     if (display->serverMinorVersion >= 1)
