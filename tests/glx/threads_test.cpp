@@ -2,6 +2,9 @@
 
 #include "glx_fixture.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <barrier>
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +21,7 @@
 
 #include "support/first_run.h"
 #include "support/scoped_env.h"
+#include "support/thread_state.h"
 #include "threads/thread.h"
 
 namespace qor::test {
@@ -246,6 +250,29 @@ TEST_F(Threads, AContextOutlivesItsDestructionAndItsDisplayInAnotherThread) {
                               });
     glXDestroyContext(display, std::exchange(gl.context, nullptr));
     disconnect();
+}
+
+// Of two threads that destroy one context at once, one does. The first is held as it sends the
+// server's destruction, under XLockDisplay of the second, which destroys the context meanwhile; the
+// first must then touch neither the freed record nor the server's context.
+TEST_F(Threads, TwoThatDestroyOneContextAtOnceDestroyItOnce) {
+    glXInitThreadsQOR();
+    const GlWindow gl(display, kSmallWindow);
+    GLXContext context = glXCreateContext(display, gl.visual.get(), nullptr, False);
+    ASSERT_TRUE(context);
+    ASSERT_FALSE(glXIsDirect(display, context));
+
+    XLockDisplay(display);
+    std::atomic<pid_t> first = 0;
+    std::jthread destroying([&] {
+        first = gettid();
+        glXDestroyContext(display, context);
+    });
+    while (first == 0 || !isAsleep(first)) std::this_thread::yield();
+    glXDestroyContext(display, context);
+    XUnlockDisplay(display);
+    destroying.join();
+    EXPECT_THAT(errors.takeCodes(display), IsEmpty());
 }
 
 /// Holds the server for a connection of the test's own: until release(), it handles no other

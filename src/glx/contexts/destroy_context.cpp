@@ -8,23 +8,44 @@
 #include "wire/request.h"
 
 namespace qor {
+namespace {
 
-void __glXDestroyContext(Display* dpy, GLXContext ctx) {
+/// The context of `ctx`, unless it is unknown or destroyed already. Under ThreadHashLock, which
+/// keeps it from being freed.
+GlxClientContext* destroyable(GLXContext ctx) {
     GlxClientContext* context = contextOf(ctx);
-    if (!context || isDestroyed(*context)) return;
+    return context && !isDestroyed(*context) ? context : nullptr;
+}
 
-    // The server's context went with its display, and `dpy` may be that closed display.
-    if (context->createDisplay) {
-        const GlxDisplayPrivate* display = __glXSetupForCommand(dpy);
-        if (!display) return;
-        if (!context->isDirect) {
-            sendRequest(connectionOf(*display), GlxRequest::DestroyContext, {context->contextXid});
-        }
+}  // namespace
+
+// Another thread may destroy the same context meanwhile, and free it, so the context is looked up
+// again under the lock after the display's set-up, and marked destroyed there: of two threads that
+// destroy it at once, one does, and the other doesn't touch the record.
+void __glXDestroyContext(Display* dpy, GLXContext ctx) {
+    bool hasDisplay = false;
+    {
+        const ThreadHashLock lock;
+        const GlxClientContext* context = destroyable(ctx);
+        if (!context) return;
+        hasDisplay = context->createDisplay != nullptr;
     }
+    // The server's context went with its display, and `dpy` may be that closed display.
+    const GlxDisplayPrivate* display = hasDisplay ? __glXSetupForCommand(dpy) : nullptr;
+    if (hasDisplay && !display) return;
 
-    const ThreadHashLock lock;
-    context->contextXid = None;
-    if (!isCurrentAnywhere(*context)) freeDestroyedContext(*context);
+    XID serverContext = None;
+    {
+        const ThreadHashLock lock;
+        GlxClientContext* context = destroyable(ctx);
+        if (!context) return;
+        if (context->createDisplay && !context->isDirect) serverContext = context->contextXid;
+        context->contextXid = None;
+        if (!isCurrentAnywhere(*context)) freeDestroyedContext(*context);
+    }
+    if (display && serverContext != None) {
+        sendRequest(connectionOf(*display), GlxRequest::DestroyContext, {serverContext});
+    }
 }
 
 }  // namespace qor
