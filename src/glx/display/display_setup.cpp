@@ -110,10 +110,9 @@ GlxDisplayPrivate* buildRecord(Display* dpy, const XExtCodes& codes) {
     });
     HeapPtr<KeptErrors> keptErrors = allocate<KeptErrors>();
     if (!data || !display || !keptErrors) return nullptr;
-    // The set-up asks none of the library's own questions, so nothing is left in it on failure.
-    display->keptErrors = keptErrors.get();
+    // The set-up asks no questions of the library's own, which need the kept errors.
     if (!learnAboutServer(*display)) return nullptr;
-    keptErrors.release();
+    display->keptErrors = keptErrors.release();
     // Before the record is seen, so that each thread that finds it finds it whole. A second
     // thread's information replaces the first's, which is the same.
     if (display->serverMinorVersion >= 1)
