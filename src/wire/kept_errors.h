@@ -23,7 +23,7 @@ struct ErrorAlias {
 /// Xlib offers every X error to the display's asynchronous handlers before anyone else: in a reply
 /// wait, in XPending or XSync, and in the XNextEvent of a thread that waits for events, which may
 /// read an error only after the reply that came behind it has ended the wait of the thread that
-/// asked. So a batch outlives the request that sent it, and ends only when the error of its last
+/// asked. So a batch outlives the Request that sent it, and ends only when the error of its last
 /// request but one has been read: a request that always fails (FreeGC of None), whose error Xlib
 /// reads after all others of the batch, since it reads errors in the order of their requests. The
 /// handler is registered while a batch is open, and only then, since Xlib keeps a record of every
