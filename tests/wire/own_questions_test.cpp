@@ -67,6 +67,24 @@ TEST_F(OwnQuestions, GoOutAsGivenAndKeepTheirErrorsAndThoseOfTheCommandAhead) {
                             glxRequest(glx::kQueryVersion, WireBytes().u32(1, 3))));
 }
 
+// Of a reply longer than any that the library asks for, it keeps the first WholeReply::kMaxData
+// bytes, and reads beyond them fail.
+TEST_F(OwnQuestions, KeepTheStartOfAReplyThatRunsLong) {
+    constexpr uint32_t kWords = 2 * WholeReply::kMaxData / 4;
+    WireBytes data;
+    for (uint32_t word = 0; word < kWords; ++word) data.u32(word);
+    server().onGlx(glx::kQueryVersion, Action::reply(WireBytes().u32(kWords), data));
+
+    OwnReply reply = askOwnGlxQuestion(record(), GlxRequest::QueryVersion, {1, 3});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply.fields<uint32_t>(), kWords);
+    std::array<uint32_t, WholeReply::kMaxData / 4> kept{};
+    ASSERT_TRUE(reply.read(writableBytesAt(kept.data(), sizeof kept)));
+    EXPECT_EQ(kept.back(), kept.size() - 1);
+    EXPECT_EQ(reply.read<uint32_t>(), std::nullopt);
+    EXPECT_TRUE(askOwnGlxQuestion(record(), GlxRequest::QueryVersion, {1, 3})) << "in step";
+}
+
 // A trap with a request hands each error on as one of GLX, in the order in which they came, and
 // leaves the errors of other requests as they are.
 TEST_F(OwnQuestions, PassTheirErrorsOnAsGlxErrorsOfTheRequestThatTheTrapNames) {
