@@ -44,9 +44,7 @@ OwnReply askOwnGlxQuestion(const GlxDisplayPrivate& display, GlxRequest kind, Wo
                            std::optional<OwnCommand> ahead, ErrorTrap trap) {
     OwnReply answer;
     Request batch(connectionOf(display));
-    if (!display.keptErrors || !batch.keepErrors(*display.keptErrors, aliasOf(display, trap))) {
-        return answer;
-    }
+    if (!batch.keepErrors(display.keptErrors, aliasOf(display, trap))) return answer;
     if (ahead) batch.followWith(ahead->kind, ahead->fields, ahead->data);
     batch.followWith(kind, fields, answer);
     batch.awaitEarlyReplies();
@@ -59,9 +57,7 @@ std::optional<DrawableFacts> askAboutDrawable(const GlxDisplayPrivate& display, 
     EarlyReply geometry;
     {
         Request batch(Connection{.display = display.display, .majorOpcode = 0});
-        if (!display.keptErrors || !batch.keepErrors(*display.keptErrors, std::nullopt)) {
-            return std::nullopt;
-        }
+        if (!batch.keepErrors(display.keptErrors, std::nullopt)) return std::nullopt;
         batch.followWithCore(X_GetWindowAttributes, {static_cast<Word>(drawable)}, attributes);
         batch.followWithCore(X_GetGeometry, {static_cast<Word>(drawable)}, geometry);
         batch.awaitEarlyReplies();

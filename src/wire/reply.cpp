@@ -17,18 +17,15 @@ namespace {
 
 /// Xlib's reply wait hands BadAlloc and BadAccess back to its caller unreported, in the header
 /// that it was given, for the Xlib calls that fail that way and say so by their result. No request
-/// of ours is one of them, so such an error goes where Xlib sends any other in place of a reply.
-/// The display is locked.
+/// of ours is one of them, so such an error goes where Xlib sends any other in place of a reply:
+/// to the extensions' hooks, then, unless one of them takes it, to the asynchronous handlers, which
+/// take those of the library's own requests, and to the program's handler. The display is locked,
+/// as it is when Xlib reports an error.
 void reportWithheldError(Display* display, xReply& header) {
     xError& error = header.error;
-    if (error.type == X_Error && (error.errorCode == BadAlloc || error.errorCode == BadAccess)) {
-        reportXError(display, error);
+    if (error.type != X_Error || (error.errorCode != BadAlloc && error.errorCode != BadAccess)) {
+        return;
     }
-}
-
-}  // namespace
-
-void reportXError(Display* display, xError& error) {
     for (_XExtension* extension = display->ext_procs; extension; extension = extension->next) {
         int ignored = 0;
         if (extension->error && extension->error(display, &error, &extension->codes, &ignored)) {
@@ -37,6 +34,8 @@ void reportXError(Display* display, xError& error) {
     }
     _XError(display, &error);
 }
+
+}  // namespace
 
 Reply::Reply(Display* display) : display_(display) {
     // A wait that fails without an error, on a broken connection, leaves the header as it is.

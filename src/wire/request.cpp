@@ -136,9 +136,10 @@ void Request::followWithCore(uint8_t opcode, Words fields, EarlyReply& early) {
 
 void Request::followWithRoundTrip() { queueOn(X_GetInputFocus, 0, {}, {}, {}); }
 
-bool Request::keepErrors(KeptErrors& kept, std::optional<ErrorAlias> alias) {
-    kept_ = &kept;
-    batch_ = kept.open(connection_.display, alias);
+bool Request::keepErrors(KeptErrors* kept, std::optional<ErrorAlias> alias) {
+    if (!kept) return false;
+    kept_ = kept;
+    batch_ = kept->open(connection_.display, alias);
     return batch_ != nullptr;
 }
 

@@ -122,8 +122,8 @@ public:
     /// `kept` keeps them, or passes each on as `alias`, whichever thread reads them and whenever.
     /// Such a batch has at most KeptErrors::kMaxRequests - 2 requests, takes their replies as early
     /// ones, and ends with awaitEarlyReplies(). False, and nothing is to be queued, when there is
-    /// no memory for it.
-    [[nodiscard]] bool keepErrors(KeptErrors& kept, std::optional<ErrorAlias> alias);
+    /// no `kept`, or no memory for the batch.
+    [[nodiscard]] bool keepErrors(KeptErrors* kept, std::optional<ErrorAlias> alias);
 
     /// Ends a batch that keeps its errors: queues the request that ends it, which always fails,
     /// and a round trip, and waits for that. Every early reply of the batch has come when it

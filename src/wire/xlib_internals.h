@@ -46,9 +46,4 @@ inline uint64_t requestsAheadOfReplies(Display* display) {
            __atomic_load_n(&display->last_request_read, __ATOMIC_RELAXED);
 }
 
-/// Sends an X error that has come in place of a reply where Xlib sends one that it reads: to the
-/// extensions' error hooks, then, unless one of them takes it, to the program's handler. The caller
-/// holds Xlib's lock of the display, as Xlib does there.
-void reportXError(Display* display, xError& error);
-
 }  // namespace qor
