@@ -5,12 +5,11 @@
 
 #include "glx_fixture.h"
 
+#include "support/event_waiter.h"
 #include "support/roads.h"
 #include "support/scoped_env.h"
-#include "support/thread_state.h"
 
 #include <X11/Xproto.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -178,40 +177,6 @@ private:
     uint64_t requests_ = 0;
     /// For each poller, the latest hold during which it read its display.
     std::vector<uint64_t> polledIn_;
-};
-
-/// A thread that waits for events on `display`, from its construction, which returns once the
-/// thread waits, until its destruction.
-class EventWaiter {
-public:
-    explicit EventWaiter(Display* display)
-        : display_(display),
-          window_(XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)) {
-        std::atomic<pid_t> waiter = 0;
-        thread_ = std::jthread([this, &waiter] {
-            waiter = gettid();
-            XEvent event;
-            do XNextEvent(display_, &event);
-            while (event.type != ClientMessage || event.xclient.window != window_);
-        });
-        while (waiter == 0 || !isAsleep(waiter)) std::this_thread::yield();
-    }
-
-    ~EventWaiter() {
-        XEvent stop{.xclient = {.type = ClientMessage, .window = window_, .format = 32}};
-        XSendEvent(display_, window_, False, NoEventMask, &stop);
-        XFlush(display_);
-        thread_.join();
-        XDestroyWindow(display_, window_);
-    }
-
-    EventWaiter(const EventWaiter&) = delete;
-    EventWaiter& operator=(const EventWaiter&) = delete;
-
-private:
-    Display* display_;
-    Window window_;
-    std::jthread thread_;
 };
 
 /// One display, its visual, and the errors that its erring threads asked for.

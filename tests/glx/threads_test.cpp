@@ -2,9 +2,6 @@
 
 #include "glx_fixture.h"
 
-#include <unistd.h>
-
-#include <atomic>
 #include <barrier>
 #include <chrono>
 #include <condition_variable>
@@ -263,12 +260,7 @@ TEST_F(Threads, TwoThatDestroyOneContextAtOnceDestroyItOnce) {
     ASSERT_FALSE(glXIsDirect(display, context));
 
     XLockDisplay(display);
-    std::atomic<pid_t> first = 0;
-    std::jthread destroying([&] {
-        first = gettid();
-        glXDestroyContext(display, context);
-    });
-    while (first == 0 || !isAsleep(first)) std::this_thread::yield();
+    std::jthread destroying = startAndWaitUntilAsleep([&] { glXDestroyContext(display, context); });
     glXDestroyContext(display, context);
     XUnlockDisplay(display);
     destroying.join();

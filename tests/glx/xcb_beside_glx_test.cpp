@@ -12,10 +12,8 @@
 #include "support/watchdog.h"
 
 #include <X11/Xlib-xcb.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -30,12 +28,8 @@ namespace {
 void besideAThreadSendingThroughXcb(Display* display, const std::function<void()>& call) {
     XLockDisplay(display);
     XNoOp(display);  // leaves Xlib holding the connection
-    std::atomic<pid_t> sender = 0;
-    std::jthread sending([&] {
-        sender = gettid();
-        xcb_no_operation(XGetXCBConnection(display));
-    });
-    while (sender == 0 || !isAsleep(sender)) std::this_thread::yield();
+    const std::jthread sending =
+        startAndWaitUntilAsleep([&] { xcb_no_operation(XGetXCBConnection(display)); });
 
     Watchdog watchdog(std::chrono::seconds(20), "the GLX call inside XLockDisplay waits for ever");
     call();

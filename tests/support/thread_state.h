@@ -3,10 +3,14 @@
 
 #include <sys/syscall.h>
 #include <sys/types.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace qor::test {
 
@@ -28,6 +32,18 @@ inline bool isAsleepOn(pid_t thread, const void* word) {
     return number == SYS_futex && !address.empty() &&
            std::stoull(address, nullptr, 16) == reinterpret_cast<uintptr_t>(word) &&
            isAsleep(thread);
+}
+
+/// Starts `action` on a thread of its own, and returns the thread once it sleeps in `action`,
+/// which must come to a wait.
+inline std::jthread startAndWaitUntilAsleep(std::function<void()> action) {
+    std::atomic<pid_t> started = 0;
+    std::jthread thread([&started, action = std::move(action)] {
+        started = gettid();
+        action();
+    });
+    while (started == 0 || !isAsleep(started)) std::this_thread::yield();
+    return thread;
 }
 
 }  // namespace qor::test

@@ -1,6 +1,7 @@
 // The questions that the library asks for itself: they go out as given, their replies come back to
 // the thread that asks, and their errors never reach the program's handler, whoever reads them.
 
+#include "support/event_waiter.h"
 #include "support/standard_error.h"
 #include "support/thread_state.h"
 #include "support/watchdog.h"
@@ -9,10 +10,8 @@
 #include <GL/glx.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xproto.h>
-#include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -200,12 +199,7 @@ TEST_P(OwnQuestionsInThreads, OneInsideTheProgramsLockGoesOutWhileAnotherWaitsFo
 
     XLockDisplay(display);
     XNoOp(display);  // leaves Xlib holding the connection
-    std::atomic<pid_t> other = 0;
-    std::jthread waiting([&] {
-        other = gettid();
-        GetParam().act(display, shared);
-    });
-    while (other == 0 || !isAsleep(other)) std::this_thread::yield();
+    const std::jthread waiting = startAndWaitUntilAsleep([&] { GetParam().act(display, shared); });
 
     Watchdog watchdog(std::chrono::seconds(20),
                       "the question inside the program's lock waits for ever");
@@ -281,14 +275,7 @@ TEST_F(OwnQuestionsBesideThreads, KeepTheirErrorsFromAThreadThatWaitsForEvents) 
     XSync(display, False);
     const XID nothing = XAllocID(display);
 
-    std::atomic<pid_t> waiter = 0;
-    std::jthread waiting([&] {
-        waiter = gettid();
-        XEvent event;
-        do XNextEvent(display, &event);
-        while (event.type != ClientMessage);
-    });
-    while (waiter == 0 || !isAsleep(waiter)) std::this_thread::yield();
+    std::optional<EventWaiter> waiter(display);
 
     for (int round = 0; round < 200; ++round) {
         const std::optional<DrawableFacts> facts = askAboutDrawable(record(), pixmap);
@@ -298,10 +285,7 @@ TEST_F(OwnQuestionsBesideThreads, KeepTheirErrorsFromAThreadThatWaitsForEvents) 
         EXPECT_FALSE(askOwnGlxQuestion(record(), GlxRequest::QueryServerString, {0, GLX_VENDOR},
                                        {{GlxRequest::ClientInfo, {7}, {}}}));
     }
-    XEvent stop{.xclient = {.type = ClientMessage, .window = gl->window, .format = 32}};
-    XSendEvent(display, gl->window, False, NoEventMask, &stop);
-    XFlush(display);
-    waiting.join();
+    waiter.reset();
     EXPECT_THAT(errors.takeCodes(display), IsEmpty());
 }
 
